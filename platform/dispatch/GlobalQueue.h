@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/dispatch/Queue.h"
+
+namespace dispatch {
+
+// A small pool of worker threads. In manual mode (for tests) nothing runs on its own: work
+// waits until runPending() runs what is due on the calling thread.
+class GlobalQueue final : public Queue {
+public:
+    static GlobalQueue& shared();
+
+    void async(Task task) override;
+    void after(Duration delay, Task task) override;
+    bool isCurrent() const override;
+
+    void setManual(bool manual);
+    std::size_t runPending();
+    std::optional<TimePoint> nextDeadline() const;
+    void discardAllForTesting();
+
+private:
+    GlobalQueue();
+    struct State;
+    State* m_state;
+};
+
+GlobalQueue& globalQueue();
+
+}
