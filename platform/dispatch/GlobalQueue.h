@@ -2,6 +2,8 @@
 
 #include "platform/dispatch/Queue.h"
 
+#include <optional>
+
 namespace dispatch {
 
 // A small pool of worker threads. In manual mode (for tests) nothing runs on its own: work
