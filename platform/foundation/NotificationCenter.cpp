@@ -12,10 +12,10 @@ namespace {
 using Handler = std::function<void(const Notification&)>;
 
 struct Observer {
-    ObserverToken token;
+    ObserverToken token { 0 };
     std::string name;
-    const void* sender;
-    dispatch::Queue* queue;
+    const void* sender { nullptr };
+    dispatch::Queue* queue { nullptr };
     Handler handler;
     // Cleared on removal, so a delivery already on its way is dropped.
     std::atomic<bool> registered { true };

@@ -23,6 +23,12 @@ struct OrderCase {
     std::string expected;
 };
 
+void PrintTo(const OrderCase& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
+
 class MainQueueOrder : public testing::TestWithParam<OrderCase> {
 protected:
     test::ManualDispatch m_dispatch;

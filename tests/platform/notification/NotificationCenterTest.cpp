@@ -44,6 +44,12 @@ struct MatchCase {
     bool delivered;
 };
 
+void PrintTo(const MatchCase& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
+
 class NotificationMatch : public NotificationCenterTest, public testing::WithParamInterface<MatchCase> {
 };
 
