@@ -63,8 +63,10 @@ std::string DateFormatter::format(double secondsSince1970) const
     if (!m_state->format || !std::isfinite(secondsSince1970))
         return text;
     icu::UnicodeString formatted;
-    m_state->format->format(secondsSince1970 * 1000.0, formatted);
-    formatted.toUTF8String(text);
+    UErrorCode status = U_ZERO_ERROR;
+    m_state->format->format(secondsSince1970 * 1000.0, formatted, nullptr, status);
+    if (U_SUCCESS(status))
+        formatted.toUTF8String(text);
     return text;
 }
 

@@ -15,22 +15,14 @@ namespace {
 
 struct CurrentDevice {
     std::mutex mutex;
-    std::optional<DeviceProfile> profile;
+    std::optional<DeviceProfile> chosen;
+    std::set<std::string> reportedNames;
 };
 
 CurrentDevice& currentDevice()
 {
     static CurrentDevice device;
     return device;
-}
-
-DeviceProfile profileFromEnvironment()
-{
-    auto name = environmentSetting("ZAVRO_DEVICE", "phone");
-    if (const DeviceProfile* profile = Device::profileNamed(name))
-        return *profile;
-    systemLog("Unknown device profile \"" + name + "\", using \"phone\"");
-    return *Device::profileNamed("phone");
 }
 
 std::vector<std::string> splitLanguages(const std::string& list)
@@ -75,7 +67,10 @@ const std::set<std::string>& languagesWithScripts()
 std::optional<std::string> languageTagFromLocaleName(std::string name)
 {
     name = name.substr(0, name.find_first_of(".@"));
-    if (name.empty() || name == "C" || name == "POSIX")
+    bool wellFormed = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!wellFormed || name == "C" || name == "POSIX")
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     char likely[ULOC_FULLNAME_CAPACITY] {};
@@ -134,20 +129,26 @@ std::vector<std::string_view> versionParts(std::string_view version)
 
 }
 
+// The setting is read on every call, so a test may switch profiles through the environment.
 const DeviceProfile& Device::current()
 {
     auto& device = currentDevice();
     std::lock_guard lock(device.mutex);
-    if (!device.profile)
-        device.profile = profileFromEnvironment();
-    return *device.profile;
+    if (device.chosen)
+        return *device.chosen;
+    auto name = environmentSetting("ZAVRO_DEVICE", "phone");
+    if (const DeviceProfile* profile = profileNamed(name))
+        return *profile;
+    if (device.reportedNames.insert(name).second)
+        systemLog("Unknown device profile \"" + name + "\", using \"phone\"");
+    return *profileNamed("phone");
 }
 
-void Device::setCurrent(DeviceProfile profile)
+void Device::setCurrent(std::optional<DeviceProfile> profile)
 {
     auto& device = currentDevice();
     std::lock_guard lock(device.mutex);
-    device.profile = std::move(profile);
+    device.chosen = std::move(profile);
 }
 
 const std::vector<DeviceProfile>& Device::profiles()

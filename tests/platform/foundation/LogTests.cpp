@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -30,16 +30,36 @@ std::string standardErrorOf(Body body)
     return written;
 }
 
+// "YYYY-MM-DD HH:MM:SS.mmm": digits everywhere but at the separators.
+bool isTimeStamp(std::string_view text)
+{
+    const std::string_view shape = "0000-00-00 00:00:00.000";
+    if (text.size() != shape.size())
+        return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == '0' ? !digit : text[i] != shape[i])
+            return false;
+    }
+    return true;
+}
+
 TEST(SystemLog, WritesOneStampedLinePerCallToStandardError)
 {
     auto written = standardErrorOf([] {
         foundation::systemLog("first");
         foundation::systemLog("two\nparts");
     });
-    std::string prefix = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )" + std::string(program_invocation_short_name)
-        + R"(\[)" + std::to_string(getpid()) + R"(\] )";
-    std::regex expected(prefix + "first\n" + prefix + "two parts\n");
-    EXPECT_TRUE(std::regex_match(written, expected)) << written;
+    std::string process = std::string(" ") + program_invocation_short_name + "[" + std::to_string(getpid()) + "] ";
+    std::vector<std::string> messages;
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(isTimeStamp(line.substr(0, 23))) << line;
+        ASSERT_EQ(line.compare(23, process.size(), process), 0) << line;
+        messages.push_back(line.substr(23 + process.size()));
+    }
+    EXPECT_EQ(messages, (std::vector<std::string> { "first", "two parts" }));
+    EXPECT_EQ(written.back(), '\n');
 }
 
 TEST(SystemLog, CaptureTakesLinesFromManyThreadsAndGivesStandardErrorBack)
