@@ -1,9 +1,8 @@
 #include "platform/foundation/Log.h"
 
+#include "platform/foundation/TimeStamp.h"
+
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -24,23 +23,10 @@ LogState& logState()
     return *state;
 }
 
-std::string timeStamp()
-{
-    auto now = std::chrono::system_clock::now();
-    auto seconds = std::chrono::system_clock::to_time_t(now);
-    auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local {};
-    localtime_r(&seconds, &local);
-    char text[40];
-    std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(milliseconds));
-    return text;
-}
-
 // One write(2) per line, so lines of concurrent processes sharing the terminal stay whole.
 void writeToStandardError(std::string_view message)
 {
-    std::string line = timeStamp() + " " + program_invocation_short_name + "[" + std::to_string(getpid()) + "] ";
+    std::string line = localTimeStamp("%Y-%m-%d %H:%M:%S") + " " + program_invocation_short_name + "[" + std::to_string(getpid()) + "] ";
     for (char c : message)
         line += (c == '\n' || c == '\r') ? ' ' : c;
     line += '\n';

@@ -3,6 +3,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/TimeStamp.h"
 
 #include <cerrno>
 #include <chrono>
@@ -11,7 +12,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -41,24 +41,11 @@ std::optional<Value> parseStore(const std::string& text)
     return parsed;
 }
 
-std::string corruptSuffix()
-{
-    auto now = std::chrono::system_clock::now();
-    auto seconds = std::chrono::system_clock::to_time_t(now);
-    auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local {};
-    localtime_r(&seconds, &local);
-    char text[40];
-    std::size_t length = std::strftime(text, sizeof text, ".corrupt-%Y%m%d-%H%M%S", &local);
-    std::snprintf(text + length, sizeof text - length, "%03d", static_cast<int>(milliseconds));
-    return text;
-}
-
 // Keeps the unreadable file for inspection instead of overwriting it with the next write.
 void moveAside(const std::filesystem::path& file)
 {
     auto aside = file;
-    aside += corruptSuffix();
+    aside += localTimeStamp(".corrupt-%Y%m%d-%H%M%S");
     if (std::rename(file.c_str(), aside.c_str()) == 0)
         systemLog("User defaults " + file.string() + " cannot be read; moved to " + aside.string() + ", starting empty");
     else
