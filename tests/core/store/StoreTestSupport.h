@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include <filesystem>
 #include <string>
 
 // Gives each test its own empty user-defaults file; restart() re-opens the same file as a new
@@ -29,29 +28,6 @@ protected:
     }
 
     std::filesystem::path m_file;
-};
-
-// Sets TZ for the life of the object.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* current = std::getenv("TZ"))
-            m_previous = current;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_previous)
-            setenv("TZ", m_previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_previous;
 };
 
 // An epoch-millisecond text of a whole second (13 digits, ending in "000") followed by

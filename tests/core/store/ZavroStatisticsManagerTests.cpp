@@ -4,6 +4,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/services/AttributionToken.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -92,14 +93,14 @@ TEST_F(ZavroStatisticsManagerTest, TokenIsAskedForOnEveryCall)
 TEST_F(ZavroStatisticsManagerTest, DefaultTokenSourceFailsWithoutASetting)
 {
     useSystemVersion("16.7");
-    unsetenv("ZAVRO_ATTRIBUTION_TOKEN");
+    test_support::ScopedEnvironment environment;
+    environment.unset("ZAVRO_ATTRIBUTION_TOKEN");
     test_support::LogCapture log;
     EXPECT_EQ(ZavroStatisticsManager::zavroNormalGetTokenAction(), "Token获取失败");
     EXPECT_TRUE(log.contains("zavro Error = attribution unavailable"));
 
-    setenv("ZAVRO_ATTRIBUTION_TOKEN", "from-environment", 1);
+    environment.set("ZAVRO_ATTRIBUTION_TOKEN", "from-environment");
     EXPECT_EQ(ZavroStatisticsManager::zavroNormalGetTokenAction(), "from-environment");
-    unsetenv("ZAVRO_ATTRIBUTION_TOKEN");
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "core/store/ZavroTools.h"
 #include "platform/foundation/Device.h"
+#include "support/ScopedEnvironment.h"
 
 #include <chrono>
 
@@ -42,7 +43,8 @@ TEST(ZavroTools, EpochTextToDateTextReadsThirteenCharactersAsMilliseconds)
         { "UTC", "", kFull, "1970-01-01 00:00:00" },
     };
     for (const auto& c : cases) {
-        ScopedTimeZone zone(c.zone);
+        test_support::ScopedEnvironment zone;
+        zone.set("TZ", c.zone);
         EXPECT_EQ(ZavroTools::shareInstance().getZavroTimeWithSeconds(c.input, c.format), c.expected)
             << c.zone << " " << c.input;
     }
@@ -62,7 +64,8 @@ TEST(ZavroTools, DateTextToEpochMilliseconds)
         { "UTC", "", kDay, "0" },
     };
     for (const auto& c : cases) {
-        ScopedTimeZone zone(c.zone);
+        test_support::ScopedEnvironment zone;
+        zone.set("TZ", c.zone);
         EXPECT_EQ(ZavroTools::shareInstance().getZavroSecondsWithTime(c.input, c.format), c.expected)
             << c.zone << " " << c.input;
     }
@@ -71,7 +74,8 @@ TEST(ZavroTools, DateTextToEpochMilliseconds)
 TEST(ZavroTools, NowIsTheCurrentWholeSecondInMilliseconds)
 {
     for (const char* name : { "Asia/Shanghai", "UTC" }) {
-        ScopedTimeZone zone(name);
+        test_support::ScopedEnvironment zone;
+        zone.set("TZ", name);
         auto before = std::chrono::system_clock::now();
         auto now = ZavroTools::shareInstance().getZavroNowTime();
         auto after = std::chrono::system_clock::now();
