@@ -72,6 +72,12 @@ std::vector<RecordedRequest> TestHttpsServer::requests() const
     return m_requests;
 }
 
+void TestHttpsServer::clearRequests()
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
 std::size_t TestHttpsServer::arrivedCount() const
 {
     std::lock_guard lock(m_mutex);

@@ -44,6 +44,7 @@ public:
     void release();
 
     std::vector<RecordedRequest> requests() const;
+    void clearRequests();
     // Requests that reached the server so far, answered or held.
     std::size_t arrivedCount() const;
 
