@@ -12,6 +12,11 @@ LocalServer::LocalServer(LocalService& service, const ServerSettings& settings)
         return;
     if (settings.requestLog)
         m_requestLog.open(*settings.requestLog, std::ios::app);
+    // Clients keep their connection; only the first request pays for the TLS handshake.
+    m_server.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes; without this each answer waits for a
+    // delayed acknowledgement.
+    m_server.set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); };
     m_server.Post(R"(/.*)", handler);
     m_server.Get(R"(/.*)", handler);
