@@ -9,7 +9,8 @@
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/Settings.h"
 
-#include <mutex>
+#include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ TEST_F(ApiTest, CompletionBodyListsItsKeysInCharacterCodeOrder)
 
 TEST_F(ApiTest, EscapesNonAsciiAndReservedCharacters)
 {
-    setenv("ZAVRO_ATTRIBUTION_TOKEN", "ab+cd=/ef", 1);
+    test_support::ScopedEnvironment environment;
+    environment.set("ZAVRO_ATTRIBUTION_TOKEN", "ab+cd=/ef");
     ApiResult<std::shared_ptr<ZavroStatusModel>> report;
     ZavroAcceNetManager::zavroConnectServersFiledWithPhoneName("iPhone 7", "203.0.113.9", "蜂窝网络", "-1", report.block());
     ASSERT_TRUE(report.wait());
     ApiResult<std::optional<Value>> statistics;
     ZavroAcceNetManager::zavroSendMsgWithType(0, "233", "", "", statistics.block());
     ASSERT_TRUE(statistics.wait());
-    unsetenv("ZAVRO_ATTRIBUTION_TOKEN");
 
     auto requests = apiServer().requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -94,15 +95,13 @@ TEST_F(ApiTest, SignatureCoversOnlyTheCommonFieldsOfTheSecond)
 
 TEST_F(ApiTest, LogsTheSigningInputWithoutTheSalt)
 {
-    std::mutex mutex;
     std::vector<std::string> lines;
-    foundation::setLogSink([&](std::string_view line) {
-        std::lock_guard lock(mutex);
-        lines.emplace_back(line);
-    });
     Value fields = Value::object();
-    ZavroNetEncryptManager::getZavroEncryptedInformation(fields);
-    foundation::setLogSink(nullptr);
+    {
+        test_support::LogCapture capture;
+        ZavroNetEncryptManager::getZavroEncryptedInformation(fields);
+        lines = capture.lines();
+    }
 
     std::string input = fields["_l"].get<std::string>() + fields["_t"].get<std::string>() + fields["_v"].get<std::string>()
         + fields["_s"].get<std::string>() + fields["_sv"].get<std::string>() + "getdata";
@@ -122,13 +121,13 @@ TEST_F(ApiTest, SendsAShortFirstLanguageAsEnglish)
         const char* languages;
         const char* sent;
     } cases[] = { { "x,zh-Hans-CN", "en" }, { "zh-Hant-TW,en", "zh-Hant-TW" }, { "de", "de" } };
+    test_support::ScopedEnvironment environment;
     for (const auto& c : cases) {
-        setenv("ZAVRO_LANGUAGES", c.languages, 1);
+        environment.set("ZAVRO_LANGUAGES", c.languages);
         Value fields = Value::object();
         ZavroNetEncryptManager::getZavroEncryptedInformation(fields);
         EXPECT_EQ(fields["_l"], c.sent) << c.languages;
     }
-    setenv("ZAVRO_LANGUAGES", "zh-Hans-CN,en-US,ja-JP,fr,de-AT,es,it", 1);
 }
 
 TEST_F(ApiTest, SendsTheHeadersBuiltWhenTheClientWasMade)
