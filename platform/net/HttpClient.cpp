@@ -1,0 +1,164 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/net/CurlErrors.h"
+#include "platform/net/CurlTransfer.h"
+#include "platform/net/FormEncoder.h"
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace net {
+
+struct HttpClient::Worker {
+    explicit Worker(HttpClientConfiguration configuration);
+    ~Worker();
+
+    void enqueue(std::unique_ptr<CurlTransfer> transfer);
+    void run();
+    void startPending();
+    void finishDone();
+
+    HttpClientConfiguration configuration;
+    ResponseDecoder decoder;
+    CurlList headers;
+    std::shared_ptr<const TrustedCertificates> extraCertificates;
+    CurlMulti multi { curl_multi_init() };
+
+    std::mutex mutex;
+    std::vector<std::unique_ptr<CurlTransfer>> pending;
+    bool stopping { false };
+
+    std::map<CURL*, std::unique_ptr<CurlTransfer>> running;
+    std::thread thread;
+};
+
+namespace {
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}
+
+HttpClient::Worker::Worker(HttpClientConfiguration settings)
+    : configuration(std::move(settings))
+    , decoder(configuration.acceptedContentTypes, configuration.minimumAcceptedStatus, configuration.maximumAcceptedStatus)
+{
+    appendToList(headers, "Content-Type: application/x-www-form-urlencoded");
+    for (const auto& [name, value] : configuration.headers)
+        appendToList(headers, (name + ": " + value).c_str());
+    // libcurl would add these of its own; the service gets only the headers above.
+    appendToList(headers, "Accept:");
+    appendToList(headers, "Expect:");
+    if (configuration.extraCaFile)
+        extraCertificates = TrustedCertificates::fromPemFile(*configuration.extraCaFile);
+    thread = std::thread([this] { run(); });
+}
+
+HttpClient::Worker::~Worker()
+{
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    curl_multi_wakeup(multi.get());
+    thread.join();
+}
+
+void HttpClient::Worker::enqueue(std::unique_ptr<CurlTransfer> transfer)
+{
+    {
+        std::lock_guard lock(mutex);
+        pending.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(multi.get());
+}
+
+void HttpClient::Worker::startPending()
+{
+    std::vector<std::unique_ptr<CurlTransfer>> starting;
+    {
+        std::lock_guard lock(mutex);
+        starting.swap(pending);
+    }
+    for (auto& transfer : starting) {
+        CURL* handle = transfer->handle();
+        if (!handle || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+            transfer->deliver({ std::nullopt, transportError(TransportErrorCode::Unknown, "the request could not be started") });
+            continue;
+        }
+        running.emplace(handle, std::move(transfer));
+    }
+}
+
+void HttpClient::Worker::finishDone()
+{
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        CURL* handle = message->easy_handle;
+        CURLcode result = message->data.result;
+        auto found = running.find(handle);
+        if (found == running.end())
+            continue;
+        auto transfer = std::move(found->second);
+        running.erase(found);
+        curl_multi_remove_handle(multi.get(), handle);
+        transfer->deliver(transfer->finish(result, decoder));
+    }
+}
+
+void HttpClient::Worker::run()
+{
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping)
+                break;
+        }
+        startPending();
+        int active = 0;
+        curl_multi_perform(multi.get(), &active);
+        finishDone();
+        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    }
+
+    startPending();
+    for (auto& [handle, transfer] : running) {
+        curl_multi_remove_handle(multi.get(), handle);
+        transfer->deliver({ std::nullopt, transportError(TransportErrorCode::Cancelled, "cancelled") });
+    }
+    running.clear();
+}
+
+HttpClient::HttpClient(HttpClientConfiguration configuration)
+{
+    initialiseCurlOnce();
+    m_worker = std::make_unique<Worker>(std::move(configuration));
+}
+
+HttpClient::~HttpClient() = default;
+
+const HttpClientConfiguration& HttpClient::configuration() const
+{
+    return m_worker->configuration;
+}
+
+void HttpClient::post(std::string_view path, const foundation::Value& parameters, SuccessHandler success, FailureHandler failure)
+{
+    CurlTransfer::Settings settings {
+        m_worker->configuration.baseAddress + std::string(path),
+        m_worker->headers.get(),
+        m_worker->configuration.noDataTimeout,
+        m_worker->configuration.maximumBodyBytes,
+        m_worker->extraCertificates,
+    };
+    m_worker->enqueue(std::make_unique<CurlTransfer>(settings, formEncode(parameters), std::move(success), std::move(failure)));
+}
+
+}

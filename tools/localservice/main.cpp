@@ -1,0 +1,65 @@
+#include "platform/foundation/Settings.h"
+#include "tools/localservice/LocalServer.h"
+
+#include <csignal>
+#include <pthread.h>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+        "usage: zavro-localservice --cert FILE --key FILE [--port N] [--state FILE] [--request-log FILE]\n"
+        "Serves the API on https://127.0.0.1:N/ (N = 0: any free port, printed at start).\n");
+    return 2;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    localservice::ServerSettings settings;
+    std::optional<std::filesystem::path> stateFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (i + 1 >= argc)
+            return usage();
+        std::string value = argv[++i];
+        if (flag == "--cert")
+            settings.certificate = value;
+        else if (flag == "--key")
+            settings.key = value;
+        else if (flag == "--port")
+            settings.port = std::atoi(value.c_str());
+        else if (flag == "--state")
+            stateFile = value;
+        else if (flag == "--request-log")
+            settings.requestLog = value;
+        else
+            return usage();
+    }
+    if (settings.certificate.empty() || settings.key.empty())
+        return usage();
+
+    localservice::LocalService service(foundation::signingSalt(), stateFile);
+    localservice::LocalServer server(service, settings);
+    if (!server.isValid()) {
+        std::fprintf(stderr, "zavro-localservice: cannot serve on 127.0.0.1:%d with that certificate and key\n", settings.port);
+        return 1;
+    }
+    // The server's threads inherit the blocked signals, so only sigwait() below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    server.startInBackground();
+    std::printf("listening on 127.0.0.1:%d\n", server.port());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.stop();
+    return 0;
+}
