@@ -229,9 +229,9 @@ TEST_F(ZavroNetSpeedManagerTest, UnreadableListChangesNothing)
     EXPECT_TRUE(m_receivedPosts.empty());
 
     m_script->available = true;
-    setTotals(3000, 1000);
+    setTotals(1800, 1000);
     m_speed.checkZavroNetworkflow();
-    EXPECT_EQ(m_speed.receivedZavroNetworkSpeed(), (Speed { "2000", "B", "/s" }));
+    EXPECT_EQ(m_speed.receivedZavroNetworkSpeed(), (Speed { "800", "B", "/s" }));
 }
 
 TEST(SystemInterfaceListTest, ReadsLinkEntriesWithCounters)
