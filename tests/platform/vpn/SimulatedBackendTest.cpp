@@ -95,18 +95,13 @@ TEST_P(SimulatedBackendRefusalTest, StartFailsWithoutAnyReport)
     EXPECT_NE(m_backend->status(), Status::Connected);
 }
 
-keychain::ItemQuery named(const std::string& name)
-{
-    return { keychain::ItemClass::GenericPassword, { name.begin(), name.end() }, { name.begin(), name.end() } };
-}
-
 INSTANTIATE_TEST_SUITE_P(Refusals, SimulatedBackendRefusalTest,
     testing::Values(
         Refusal { "NotEnabled", [](auto& c, auto&) { c.enabled = false; }, ErrorCode::ConfigurationInvalid },
         Refusal { "NoProtocol", [](auto& c, auto&) { c.protocolConfiguration.reset(); }, ErrorCode::ConfigurationInvalid },
         Refusal { "NoServer", [](auto& c, auto&) { c.protocolConfiguration->serverAddress = ""; }, ErrorCode::ConfigurationInvalid },
         Refusal { "NoSharedSecretReference", [](auto& c, auto&) { c.protocolConfiguration->sharedSecretReference.reset(); }, ErrorCode::ConfigurationInvalid },
-        Refusal { "PasswordItemDeleted", [](auto&, auto& k) { k.deleteItem(named("pw")); }, ErrorCode::ConfigurationInvalid }),
+        Refusal { "PasswordItemDeleted", [](auto&, auto& k) { k.deleteItem(itemNamed("pw")); }, ErrorCode::ConfigurationInvalid }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedBackendTest, DisabledConfigurationOfAnEarlierSaveCannotStart)

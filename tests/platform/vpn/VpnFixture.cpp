@@ -15,9 +15,14 @@ std::shared_ptr<vpn::SimulatedBackend> VpnFixture::makeBackend()
     return backend;
 }
 
+keychain::ItemQuery itemNamed(const std::string& name)
+{
+    return { keychain::ItemClass::GenericPassword, { name.begin(), name.end() }, { name.begin(), name.end() } };
+}
+
 keychain::Bytes VpnFixture::addItem(const std::string& name)
 {
-    keychain::ItemQuery query { keychain::ItemClass::GenericPassword, { name.begin(), name.end() }, { name.begin(), name.end() } };
+    auto query = itemNamed(name);
     m_keychain.deleteItem(query);
     EXPECT_EQ(m_keychain.add(query, keychain::Secret::fromText("secret of " + name)), keychain::Status::Success);
     return *m_keychain.copyMatchingPersistentReference(query).value;

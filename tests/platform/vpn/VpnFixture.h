@@ -14,6 +14,9 @@ namespace vpn_test {
 
 inline constexpr auto kDelay = std::chrono::seconds(2);
 
+// A generic-password item whose account and service are both `name`.
+keychain::ItemQuery itemNamed(const std::string& name);
+
 // A simulated system on files of its own, with both queues and the clock under the test's hand.
 class VpnFixture : public testing::Test {
 protected:
