@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/keychain/Keychain.h"
+#include "platform/vpn/SimulatedBackend.h"
+#include "support/ManualDispatch.h"
+#include "support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace vpn_test {
+
+inline constexpr auto kDelay = std::chrono::seconds(2);
+
+// A generic-password item whose account and service are both `name`.
+keychain::ItemQuery itemNamed(const std::string& name);
+
+// A simulated system on files of its own, with both queues and the clock under the test's hand.
+class VpnFixture : public testing::Test {
+protected:
+    VpnFixture();
+
+    std::shared_ptr<vpn::SimulatedBackend> makeBackend();
+    // Two fresh keychain items and an enabled configuration that refers to them.
+    vpn::Configuration startableConfiguration();
+    keychain::Bytes addItem(const std::string& name);
+
+    test::ManualDispatch m_dispatch;
+    test_support::TemporaryDirectory m_directory;
+    keychain::Keychain m_keychain { m_directory / "keychain.json" };
+    vpn::ConfigurationFile m_file { m_directory / "vpn.json" };
+    std::vector<vpn::Status> m_reports;
+    std::shared_ptr<vpn::SimulatedBackend> m_backend;
+};
+
+}
