@@ -1,0 +1,7 @@
+#pragma once
+
+namespace ui {
+
+enum class TextAlignment { Left, Center, Right };
+
+}

@@ -1,0 +1,137 @@
+#include "platform/ui/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <memory>
+
+namespace ui {
+
+namespace {
+
+constexpr const char* fontFamily = "Noto Sans CJK SC";
+
+struct FontOptionsDeleter {
+    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+};
+
+// One font map and one context for the whole process; only the main thread lays out text.
+PangoContext* sharedContext()
+{
+    static GObjectPtr<PangoContext> context = [] {
+        GObjectPtr<PangoFontMap> fontMap(pango_cairo_font_map_new());
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72);
+        GObjectPtr<PangoContext> made(pango_font_map_create_context(fontMap.get()));
+        std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(cairo_font_options_create());
+        cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(made.get(), options.get());
+        pango_context_set_round_glyph_positions(made.get(), FALSE);
+        return made;
+    }();
+    return context.get();
+}
+
+struct FontDescriptionDeleter {
+    void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
+};
+
+PangoAlignment pangoAlignment(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Left:
+        return PANGO_ALIGN_LEFT;
+    case TextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+        return PANGO_ALIGN_RIGHT;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+guint16 colorChannel(double value)
+{
+    return static_cast<guint16>(std::lround(value * 65535));
+}
+
+}
+
+TextLayout::TextLayout(std::string_view text, const Font& font, LineMode mode, double width,
+    TextAlignment alignment, int maxLines)
+    : m_layout(pango_layout_new(sharedContext()))
+{
+    std::unique_ptr<PangoFontDescription, FontDescriptionDeleter> description(pango_font_description_new());
+    pango_font_description_set_family_static(description.get(), fontFamily);
+    pango_font_description_set_weight(description.get(),
+        font.weight() == FontWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(description.get(), font.size() * PANGO_SCALE);
+    pango_layout_set_font_description(m_layout.get(), description.get());
+    pango_layout_set_text(m_layout.get(), text.data(), static_cast<int>(text.size()));
+    pango_layout_set_alignment(m_layout.get(), pangoAlignment(alignment));
+
+    // Rounded up so that a width taken from the layout's own measurement never cuts it.
+    int pangoWidth = width > 0 ? static_cast<int>(std::ceil(width * PANGO_SCALE)) : -1;
+    if (mode == LineMode::SingleLine) {
+        pango_layout_set_single_paragraph_mode(m_layout.get(), TRUE);
+        if (pangoWidth > 0) {
+            pango_layout_set_width(m_layout.get(), pangoWidth);
+            pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_END);
+        }
+        return;
+    }
+    pango_layout_set_width(m_layout.get(), pangoWidth);
+    pango_layout_set_wrap(m_layout.get(), PANGO_WRAP_WORD_CHAR);
+    if (maxLines > 0) {
+        pango_layout_set_height(m_layout.get(), -maxLines);
+        pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_END);
+    }
+}
+
+Size TextLayout::size() const
+{
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout.get(), nullptr, &logical);
+    return { static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE };
+}
+
+void TextLayout::draw(cairo_t* cr, Point origin, const Color& color) const
+{
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_move_to(cr, origin.x, origin.y);
+    pango_cairo_show_layout(cr, m_layout.get());
+    cairo_restore(cr);
+}
+
+void TextLayout::setColor(std::size_t start, std::size_t end, const Color& color)
+{
+    PangoAttrList* list = pango_layout_get_attributes(m_layout.get());
+    bool made = list == nullptr;
+    if (made)
+        list = pango_attr_list_new();
+    PangoAttribute* foreground = pango_attr_foreground_new(colorChannel(color.red), colorChannel(color.green), colorChannel(color.blue));
+    foreground->start_index = static_cast<guint>(start);
+    foreground->end_index = static_cast<guint>(end);
+    pango_attr_list_change(list, foreground);
+    PangoAttribute* alpha = pango_attr_foreground_alpha_new(colorChannel(color.alpha));
+    alpha->start_index = static_cast<guint>(start);
+    alpha->end_index = static_cast<guint>(end);
+    pango_attr_list_change(list, alpha);
+    pango_layout_set_attributes(m_layout.get(), list);
+    if (made)
+        pango_attr_list_unref(list);
+}
+
+std::optional<std::size_t> TextLayout::byteIndexAt(Point point) const
+{
+    int index = 0;
+    int trailing = 0;
+    bool inside = pango_layout_xy_to_index(m_layout.get(), static_cast<int>(point.x * PANGO_SCALE),
+        static_cast<int>(point.y * PANGO_SCALE), &index, &trailing);
+    if (!inside)
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GObjectPtr.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/TextAlignment.h"
+
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <optional>
+#include <string_view>
+
+namespace ui {
+
+// How a text is broken into lines: a single line that is never wrapped (cut with an ellipsis
+// at its end when it is wider than the width), or lines wrapped at the width.
+enum class LineMode { SingleLine, Wrapped };
+
+// One text shaped with Pango in a shared context whose metrics are unhinted and whose glyph
+// positions are not rounded, so a layout is as wide at every drawing scale as it measures.
+class TextLayout {
+public:
+    // width <= 0 means no width: the text is laid out at its natural size. maxLines limits a
+    // wrapped text (0: no limit).
+    TextLayout(std::string_view text, const Font& font, LineMode mode, double width = 0,
+        TextAlignment alignment = TextAlignment::Left, int maxLines = 0);
+
+    // The logical size in points.
+    Size size() const;
+    // Draws with its top-left corner at origin; ranges coloured by setColor keep their colour.
+    void draw(cairo_t* cr, Point origin, const Color& color) const;
+    // Colours the bytes [start, end) of the UTF-8 text.
+    void setColor(std::size_t start, std::size_t end, const Color& color);
+    // The byte index of the character under a point given relative to the layout's top-left
+    // corner, or nothing when the point lies on no character.
+    std::optional<std::size_t> byteIndexAt(Point point) const;
+
+private:
+    GObjectPtr<PangoLayout> m_layout;
+};
+
+}
