@@ -2,10 +2,13 @@
 
 #include "platform/dispatch/Queue.h"
 
+#include <optional>
+
 namespace dispatch {
 
-// A small pool of worker threads. In manual mode (for tests) nothing runs on its own: work
-// waits until runPending() runs what is due on the calling thread.
+// A small pool of worker threads; delayed work follows the process clock. In manual mode (for
+// tests) nothing runs on its own: work waits until runPending() runs what is due on the
+// calling thread.
 class GlobalQueue final : public Queue {
 public:
     static GlobalQueue& shared();

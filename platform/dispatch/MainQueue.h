@@ -22,8 +22,11 @@ public:
     std::size_t runPending();
     // The earliest deadline of delayed work still waiting, if any.
     std::optional<TimePoint> nextDeadline() const;
-    // Blocks the calling thread, running work as it becomes due, until stop() is called.
+    // Blocks the calling thread, running work as it becomes due, until stop() is called. It
+    // sleeps towards the next deadline; with a hand-moved clock it sleeps until the clock moves.
     void run();
+    // Ends run() from any thread; a stop() that comes while run() is not running ends the next
+    // run() at once.
     void stop();
     // Called (from any thread) whenever work is posted, so an outer event loop can wake up.
     void setWakeUpHandler(std::function<void()> handler);
