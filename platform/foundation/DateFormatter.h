@@ -8,8 +8,9 @@
 
 namespace foundation {
 
-// Formats and parses dates by pattern ("yyyy-MM-dd HH:mm:ss") in the current locale and the
-// local time zone (TZ), through ICU.
+// Formats and parses dates by pattern ("yyyy-MM-dd HH:mm:ss") through ICU, in the locale of
+// the first preferred language and the local time zone (TZ as it is when the formatter is
+// made). Parsing is strict: the whole text must match.
 class DateFormatter {
 public:
     explicit DateFormatter(std::string pattern);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@ struct DeviceProfile {
 
 class Device {
 public:
-    // The profile named by ZAVRO_DEVICE ("phone" when unset or unknown, which is logged).
+    // The profile set by setCurrent(), else the one named by ZAVRO_DEVICE ("phone" when unset
+    // or unknown; an unknown name is logged once).
     static const DeviceProfile& current();
-    static void setCurrent(DeviceProfile profile);
+    // Puts a profile in place of the setting (tests); nullopt goes back to ZAVRO_DEVICE.
+    static void setCurrent(std::optional<DeviceProfile> profile);
     static const std::vector<DeviceProfile>& profiles();
     static const DeviceProfile* profileNamed(const std::string& name);
 

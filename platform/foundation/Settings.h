@@ -18,7 +18,8 @@ std::string analyticsKey();  // ZAVRO_ANALYTICS_KEY
 std::filesystem::path dataDirectory();
 // ZAVRO_RESOURCES_DIR, else the source tree's resources/ folder.
 std::filesystem::path resourcesDirectory();
-// An optional run-time setting: the environment variable's value, or `fallback` when unset.
+// An optional run-time setting: the environment variable's value, or `fallback` when it is
+// unset or empty.
 std::string environmentSetting(std::string_view name, std::string_view fallback = {});
 
 }

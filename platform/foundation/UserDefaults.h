@@ -11,12 +11,14 @@ namespace foundation {
 
 // Persistent key-value store kept as one JSON file. Writes land in memory at once and reach
 // the file on synchronize(), on the store's own short schedule, and at process exit. A file
-// that cannot be parsed is moved aside (logged) and the store starts empty.
+// that cannot be parsed is moved aside (logged) and the store starts empty. Any thread may
+// use it.
 class UserDefaults {
 public:
     // The store in dataDirectory()/defaults.json.
     static UserDefaults& standard();
-    // Points standard() at another file, dropping the in-memory state (tests, restarts).
+    // Points standard() at another file as a restart would: what is pending goes to the old
+    // file, then the new one is loaded (tests). References to standard() stay valid.
     static void resetStandard(const std::filesystem::path& file);
 
     explicit UserDefaults(std::filesystem::path file);
@@ -25,7 +27,8 @@ public:
     std::optional<Value> objectForKey(const std::string& key) const;
     std::optional<std::string> stringForKey(const std::string& key) const;
     std::optional<Value> dictionaryForKey(const std::string& key) const;
-    // 0 / 0.0 / false when absent or of another type, as the platform does.
+    // 0 / 0.0 / false when absent or not a number or truth value, as the platform does;
+    // numbers beyond the integer range give its nearest end.
     long long integerForKey(const std::string& key) const;
     double doubleForKey(const std::string& key) const;
     bool boolForKey(const std::string& key) const;

@@ -4,6 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/KeyboardNotifications.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/XdgURLOpener.h"
 
@@ -32,6 +33,12 @@ std::string Application::openSettingsURLString()
 std::shared_ptr<Window> Application::keyWindow() const
 {
     return m_keyWindow.lock();
+}
+
+Rect Application::statusBarFrame() const
+{
+    Screen screen = Screen::main();
+    return { 0, 0, screen.bounds().width(), screen.statusBarHeight() };
 }
 
 std::vector<std::shared_ptr<Window>> Application::windows() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Geometry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +22,8 @@ public:
     static std::string openSettingsURLString();
 
     std::shared_ptr<Window> keyWindow() const;
+    // The status bar's frame in screen points.
+    Rect statusBarFrame() const;
     // Windows made visible, oldest first.
     std::vector<std::shared_ptr<Window>> windows() const;
 

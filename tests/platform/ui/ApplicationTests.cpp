@@ -1,0 +1,106 @@
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/KeyboardNotifications.h"
+#include "platform/ui/URLOpener.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/XdgURLOpener.h"
+#include "support/ManualDispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recorder final : ui::URLOpener {
+    bool canOpen(const std::string& url) const override { return url != "refused:"; }
+    bool open(const std::string& url) override
+    {
+        opened.push_back(url);
+        return canOpen(url);
+    }
+    std::vector<std::string> opened;
+};
+
+TEST(Application, OpenURLGoesThroughTheOpenerAndCompletesLater)
+{
+    test::ManualDispatch dispatch;
+    auto recorder = std::make_shared<Recorder>();
+    ui::Application::shared().setURLOpener(recorder);
+    std::vector<bool> results;
+    ui::Application::shared().openURL("https://example.test/voys.html", [&](bool ok) { results.push_back(ok); });
+    ui::Application::shared().openURL("refused:", [&](bool ok) { results.push_back(ok); });
+    EXPECT_TRUE(results.empty());
+    dispatch.runUntilIdle();
+    EXPECT_EQ(results, (std::vector<bool> { true, false }));
+    EXPECT_EQ(recorder->opened, (std::vector<std::string> { "https://example.test/voys.html", "refused:" }));
+    EXPECT_TRUE(ui::Application::shared().canOpenURL(ui::Application::openSettingsURLString()));
+    ui::Application::shared().setURLOpener(nullptr);
+}
+
+TEST(XdgURLOpener, OnlyWebAndMailAddressesAreHandedOn)
+{
+    ui::XdgURLOpener opener;
+    EXPECT_TRUE(opener.canOpen("https://host/voys.html"));
+    EXPECT_TRUE(opener.canOpen("HTTP://host/"));
+    EXPECT_TRUE(opener.canOpen("mailto:someone@example.test"));
+    EXPECT_FALSE(opener.canOpen(ui::Application::openSettingsURLString()));
+    EXPECT_FALSE(opener.canOpen("file:///etc/passwd"));
+    EXPECT_FALSE(opener.canOpen("--help"));
+
+    std::vector<std::string> logged;
+    foundation::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    EXPECT_FALSE(opener.open("javascript:alert(1)"));
+    foundation::setLogSink({});
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("javascript:alert(1)"), std::string::npos);
+}
+
+TEST(Application, TerminateFlushesTheUserDefaultsBeforeTheHandler)
+{
+    auto file = std::filesystem::temp_directory_path() / ("ui-terminate-" + std::to_string(getpid()) + ".json");
+    foundation::UserDefaults::resetStandard(file);
+    foundation::UserDefaults::standard().setInteger(7, "appOpenZavroNumber");
+    std::string onDisk;
+    int status = -1;
+    ui::Application::shared().setTerminationHandler([&](int code) {
+        status = code;
+        std::ifstream in(file);
+        onDisk.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    ui::Application::shared().terminate(0);
+    ui::Application::shared().setTerminationHandler({});
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(onDisk.find("appOpenZavroNumber"), std::string::npos);
+    std::filesystem::remove(file);
+}
+
+TEST(Application, EndEditingInTheKeyWindowDismissesTheKeyboard)
+{
+    std::vector<std::string> posted;
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    auto shown = center.addObserver(ui::keyboardWillShowNotification, nullptr, [&](const auto& n) { posted.push_back(n.name); });
+    auto hidden = center.addObserver(ui::keyboardWillHideNotification, nullptr, [&](const auto& n) { posted.push_back(n.name); });
+
+    auto window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 375, 667 });
+    auto other = std::make_shared<ui::Window>(ui::Rect { 0, 0, 375, 667 });
+    auto view = std::make_shared<ui::View>(ui::Rect { 0, 0, 10, 10 });
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    ui::Application::shared().showKeyboard();
+    ui::Application::shared().showKeyboard();
+    EXPECT_FALSE(other->endEditing(ui::EndEditing::Force));
+    EXPECT_TRUE(view->endEditing(ui::EndEditing::Force));
+    EXPECT_FALSE(view->endEditing(ui::EndEditing::Force));
+    EXPECT_EQ(posted, (std::vector<std::string> { ui::keyboardWillShowNotification, ui::keyboardWillHideNotification }));
+    center.removeObserver(shown);
+    center.removeObserver(hidden);
+}
+
+}

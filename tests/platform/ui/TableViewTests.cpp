@@ -1,0 +1,134 @@
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RowCell final : ui::TableViewCell {
+    explicit RowCell(std::string identifier)
+        : TableViewCell(std::move(identifier))
+    {
+        ++made;
+        contentView()->addSubview(label);
+    }
+    static inline int made = 0;
+    std::shared_ptr<ui::Label> label = std::make_shared<ui::Label>(ui::Rect { 10, 0, 200, 40 });
+};
+
+struct TableFixture : testing::Test {
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 375, 667 });
+    // 200 points tall with 50-point rows: four rows visible at a time.
+    std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>(ui::Rect { 0, 100, 375, 200 });
+    std::vector<std::string> rows;
+    std::vector<int> selected;
+
+    TableFixture()
+    {
+        RowCell::made = 0;
+        for (int i = 0; i < 20; ++i)
+            rows.push_back("row " + std::to_string(i));
+        window->addSubview(table);
+        table->registerCell<RowCell>("RowCell");
+        table->setNumberOfRows([this](ui::TableView&) { return static_cast<int>(rows.size()); });
+        table->setCellForRow([this](ui::TableView& t, int row) {
+            auto cell = std::static_pointer_cast<RowCell>(t.dequeueReusableCell("RowCell"));
+            cell->label->setText(rows[static_cast<std::size_t>(row)]);
+            return cell;
+        });
+        table->setDidSelectRow([this](ui::TableView&, int row) { selected.push_back(row); });
+        table->setRowHeight(50);
+    }
+
+    std::string textOfRow(int row) const
+    {
+        auto cell = std::static_pointer_cast<RowCell>(table->cellForRow(row));
+        return cell ? cell->label->text() : "";
+    }
+};
+
+TEST_F(TableFixture, OnlyVisibleRowsExistAndScrolledRowsAreReused)
+{
+    EXPECT_EQ(RowCell::made, 4);
+    EXPECT_EQ(textOfRow(3), "row 3");
+    EXPECT_EQ(table->cellForRow(4), nullptr);
+
+    std::set<ui::TableViewCell*> first;
+    for (int row = 0; row < 4; ++row)
+        first.insert(table->cellForRow(row).get());
+    table->setContentOffset({ 0, 400 });
+    EXPECT_EQ(RowCell::made, 4);
+    for (int row = 8; row < 12; ++row) {
+        EXPECT_TRUE(first.contains(table->cellForRow(row).get())) << row;
+        EXPECT_EQ(textOfRow(row), "row " + std::to_string(row));
+    }
+    EXPECT_EQ(table->cellForRow(0), nullptr);
+    // Half a row scrolled: five rows show, so one more cell is made.
+    table->setContentOffset({ 0, 425 });
+    EXPECT_EQ(RowCell::made, 5);
+    EXPECT_EQ(table->cellForRow(12)->frame(), (ui::Rect { 0, 600, 375, 50 }));
+}
+
+TEST_F(TableFixture, ReloadRefillsTheSameCellsAndOffsetsStayWithinTheRows)
+{
+    rows = { "a", "b" };
+    table->setContentOffset({ 0, 600 });
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(RowCell::made, 4);
+    EXPECT_EQ(textOfRow(1), "b");
+    EXPECT_EQ(table->cellForRow(2), nullptr);
+    table->setContentOffset({ 0, 10000 });
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    rows.assign(20, "x");
+    table->reloadData();
+    table->setContentOffset({ 0, 10000 });
+    EXPECT_EQ(table->contentOffset().y, 20 * 50 - 200);
+}
+
+TEST_F(TableFixture, TapSelectsTheRowUnderItEvenOnItsLabel)
+{
+    window->tap({ 20, 100 + 75 });
+    table->setContentOffset({ 0, 100 });
+    window->tap({ 300, 100 + 10 });
+    EXPECT_EQ(selected, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(table->selectedRow(), 2);
+    EXPECT_TRUE(table->cellForRow(2)->isSelected());
+    EXPECT_FALSE(table->cellForRow(3)->isSelected());
+    // A row scrolled away and back is made afresh from the reuse queue, unselected but for
+    // the selected row.
+    table->setContentOffset({ 0, 0 });
+    EXPECT_FALSE(table->cellForRow(1)->isSelected());
+    EXPECT_TRUE(table->cellForRow(2)->isSelected());
+}
+
+TEST_F(TableFixture, DraggingScrollsInsteadOfSelectingUnlessScrollingIsOff)
+{
+    window->touchDown({ 100, 250 });
+    window->touchMove({ 100, 200 });
+    window->touchMove({ 100, 150 });
+    window->touchUp({ 100, 150 });
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(table->contentOffset().y, 100);
+
+    table->setScrollEnabled(false);
+    window->touchDown({ 100, 250 });
+    window->touchMove({ 100, 150 });
+    window->touchUp({ 100, 150 });
+    EXPECT_EQ(table->contentOffset().y, 100);
+    EXPECT_TRUE(selected.empty());
+}
+
+TEST_F(TableFixture, UnregisteredIdentifierGivesNoCell)
+{
+    EXPECT_EQ(table->dequeueReusableCell("Other"), nullptr);
+}
+
+}

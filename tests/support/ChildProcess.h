@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <sys/types.h>
+
+namespace test_support {
+
+// Runs `body` in a forked child that ends through exit() with body's result, so static
+// destructors and exit handlers run as they would in a real process.
+class ChildProcess {
+public:
+    explicit ChildProcess(std::function<int()> body);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // The exit status, or 128 + the signal number when a signal ended the child.
+    int wait();
+    void kill(int signal);
+
+private:
+    pid_t m_pid { -1 };
+    bool m_waited { false };
+};
+
+}
