@@ -5,6 +5,13 @@
 #include <string>
 #include <unistd.h>
 
+// Fontconfig keeps a small allocation it never frees once Pango has loaded fonts; the
+// sanitizer build would report it from every program that draws text.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 // Every test program gets its own throw-away data directory, so nothing touches a user's home.
 int main(int argc, char** argv)
 {

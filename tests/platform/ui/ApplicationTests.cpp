@@ -1,17 +1,17 @@
-#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/URLOpener.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/XdgURLOpener.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryDirectory.h"
 #include "support/ManualDispatch.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,17 +54,16 @@ TEST(XdgURLOpener, OnlyWebAndMailAddressesAreHandedOn)
     EXPECT_FALSE(opener.canOpen("file:///etc/passwd"));
     EXPECT_FALSE(opener.canOpen("--help"));
 
-    std::vector<std::string> logged;
-    foundation::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    test_support::LogCapture log;
     EXPECT_FALSE(opener.open("javascript:alert(1)"));
-    foundation::setLogSink({});
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("javascript:alert(1)"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("javascript:alert(1)"));
 }
 
 TEST(Application, TerminateFlushesTheUserDefaultsBeforeTheHandler)
 {
-    auto file = std::filesystem::temp_directory_path() / ("ui-terminate-" + std::to_string(getpid()) + ".json");
+    test_support::TemporaryDirectory directory;
+    auto file = directory / "defaults.json";
     foundation::UserDefaults::resetStandard(file);
     foundation::UserDefaults::standard().setInteger(7, "appOpenZavroNumber");
     std::string onDisk;
@@ -78,7 +77,7 @@ TEST(Application, TerminateFlushesTheUserDefaultsBeforeTheHandler)
     ui::Application::shared().setTerminationHandler({});
     EXPECT_EQ(status, 0);
     EXPECT_NE(onDisk.find("appOpenZavroNumber"), std::string::npos);
-    std::filesystem::remove(file);
+    foundation::UserDefaults::resetStandard(foundation::dataDirectory() / "defaults.json");
 }
 
 TEST(Application, EndEditingInTheKeyWindowDismissesTheKeyboard)

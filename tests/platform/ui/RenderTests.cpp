@@ -1,15 +1,13 @@
-#include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -107,17 +105,15 @@ TEST(Renderer, AlphaBlendsAndChosenCornersOnlyAreRounded)
 
 TEST(Renderer, ImagesFillTheirViewAndMissingOnesDrawNothing)
 {
-    std::vector<std::string> logged;
-    foundation::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    test_support::LogCapture log;
     auto image = ui::Image::named("Zavro_Home_Image 1");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(ui::Image::named("Zavro_Home_Image 1"), image);
     EXPECT_EQ(ui::Image::named("no such picture"), nullptr);
     EXPECT_EQ(ui::Image::named("no such picture"), nullptr);
     EXPECT_EQ(ui::Image::named(""), nullptr);
-    foundation::setLogSink({});
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("no such picture"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("no such picture"));
 
     auto root = std::make_shared<ui::View>(ui::Rect { 0, 0, 100, 100 });
     auto view = std::make_shared<ui::ImageView>(ui::Rect { 10, 10, 80, 80 });
