@@ -1,0 +1,134 @@
+#include "sim/ScriptRunner.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/Window.h"
+#include "sim/EventLoop.h"
+#include "sim/ScreenText.h"
+
+#include <sstream>
+#include <system_error>
+
+namespace sim {
+
+namespace {
+
+const std::string noWindow = "no key window";
+
+dispatch::TimePoint after(Seconds duration)
+{
+    return dispatch::clock().now() + std::chrono::duration_cast<dispatch::Duration>(duration);
+}
+
+std::string notShown(const std::string& text)
+{
+    return "no visible view shows \"" + text + "\"";
+}
+
+std::string secondsText(Seconds duration)
+{
+    std::ostringstream text;
+    text << duration.count() << " s";
+    return text.str();
+}
+
+bool isShown(std::string_view text)
+{
+    auto window = ui::Application::shared().keyWindow();
+    return window && ScreenText::find(*window, text);
+}
+
+}
+
+ScriptRunner::ScriptRunner(EventLoop& loop, std::filesystem::path screenshotFolder, std::ostream& log)
+    : m_loop(loop)
+    , m_screenshotFolder(std::move(screenshotFolder))
+    , m_log(log)
+{
+}
+
+std::optional<StepFailure> ScriptRunner::run(const std::vector<ScriptStep>& steps)
+{
+    for (const auto& step : steps) {
+        m_log << step.line << ": " << step.source << std::endl;
+        auto failure = perform(step.action);
+        dispatch::mainQueue().runPending();
+        if (failure)
+            return StepFailure { step.line, step.source, *failure };
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::perform(const StepAction& action)
+{
+    return std::visit([this](const auto& step) { return perform(step); }, action);
+}
+
+std::optional<std::string> ScriptRunner::perform(const TapText& step)
+{
+    auto window = ui::Application::shared().keyWindow();
+    if (!window)
+        return noWindow;
+    auto found = ScreenText::find(*window, step.text);
+    if (!found)
+        return notShown(step.text);
+    window->tap(found->frame.center());
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::perform(const TapPoint& step)
+{
+    auto window = ui::Application::shared().keyWindow();
+    if (!window)
+        return noWindow;
+    window->tap(step.point);
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::perform(const Wait& step)
+{
+    m_loop.runUntil(after(step.duration), {});
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::perform(const WaitFor& step)
+{
+    if (m_loop.runUntil(after(step.timeout), [&] { return isShown(step.text); }))
+        return std::nullopt;
+    return "\"" + step.text + "\" did not appear within " + secondsText(step.timeout);
+}
+
+std::optional<std::string> ScriptRunner::perform(const Expect& step)
+{
+    if (isShown(step.text))
+        return std::nullopt;
+    return notShown(step.text);
+}
+
+std::optional<std::string> ScriptRunner::perform(const ExpectNot& step)
+{
+    if (!isShown(step.text))
+        return std::nullopt;
+    return "a visible view shows \"" + step.text + "\"";
+}
+
+std::optional<std::string> ScriptRunner::perform(const Screenshot& step)
+{
+    auto window = ui::Application::shared().keyWindow();
+    if (!window)
+        return noWindow;
+    std::error_code error;
+    std::filesystem::create_directories(m_screenshotFolder, error);
+    if (error)
+        return "cannot make " + m_screenshotFolder.string() + ": " + error.message();
+    auto file = m_screenshotFolder / (step.name + ".png");
+    if (!ui::Renderer(ui::Screen::main().scale()).render(*window).writePng(file))
+        return "cannot write " + file.string();
+    m_log << "saved " << file.string() << std::endl;
+    return std::nullopt;
+}
+
+}

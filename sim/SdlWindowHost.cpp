@@ -1,0 +1,177 @@
+#include "sim/SdlWindowHost.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "sim/RealWakeTime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+int pixels(double points, double scale)
+{
+    return static_cast<int>(std::ceil(points * scale));
+}
+
+// One pixel per point unless the display has room for the device's own scale.
+double chooseDisplayScale(const ui::Rect& screen, double deviceScale)
+{
+    SDL_Rect usable {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
+    bool fits = pixels(screen.width(), deviceScale) <= usable.w && pixels(screen.height(), deviceScale) <= usable.h;
+    return fits ? deviceScale : 1;
+}
+
+int millisecondsUntil(std::chrono::steady_clock::time_point when)
+{
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
+}
+
+}
+
+SdlWindowHost::VideoSubsystem::VideoSubsystem()
+    : ready(SDL_Init(SDL_INIT_VIDEO) == 0)
+{
+}
+
+SdlWindowHost::VideoSubsystem::~VideoSubsystem()
+{
+    SDL_Quit();
+}
+
+std::variant<std::unique_ptr<SdlWindowHost>, std::string> SdlWindowHost::open(const std::string& title)
+{
+    auto video = std::make_unique<VideoSubsystem>();
+    if (!video->ready)
+        return std::string("cannot start SDL video: ") + SDL_GetError();
+    auto screen = ui::Screen::main();
+    double scale = chooseDisplayScale(screen.bounds(), screen.scale());
+    std::unique_ptr<SdlWindowHost> host(new SdlWindowHost(std::move(video), title, scale));
+    if (!host->m_window || !host->m_renderer || !host->m_texture || host->m_wakeEvent == Uint32(-1))
+        return std::string("cannot open a window: ") + SDL_GetError();
+    return host;
+}
+
+SdlWindowHost::SdlWindowHost(std::unique_ptr<VideoSubsystem> video, const std::string& title, double displayScale)
+    : m_video(std::move(video))
+    , m_displayScale(displayScale)
+    , m_frame(pixels(ui::Screen::main().bounds().width(), displayScale), pixels(ui::Screen::main().bounds().height(), displayScale))
+    , m_wakeEvent(SDL_RegisterEvents(1))
+{
+    m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        m_frame.width(), m_frame.height(), SDL_WINDOW_SHOWN));
+    if (!m_window)
+        return;
+    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+    if (!m_renderer)
+        return;
+    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        m_frame.width(), m_frame.height()));
+    if (!m_texture)
+        return;
+    // Cairo's pixels carry premultiplied alpha.
+    auto premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_SetTextureBlendMode(m_texture.get(), premultiplied) != 0)
+        SDL_SetTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
+}
+
+SdlWindowHost::~SdlWindowHost() = default;
+
+void SdlWindowHost::run()
+{
+    dispatch::mainQueue().setWakeUpHandler([pending = m_wakePending, type = m_wakeEvent] {
+        if (pending->exchange(true))
+            return;
+        SDL_Event event {};
+        event.type = type;
+        SDL_PushEvent(&event);
+    });
+    bool needsRedraw = true;
+    for (;;) {
+        m_wakePending->store(false);
+        if (dispatch::mainQueue().runPending() > 0)
+            needsRedraw = true;
+        if (needsRedraw)
+            redraw();
+        needsRedraw = false;
+
+        SDL_Event event;
+        auto wakeAt = realWakeTime(std::nullopt);
+        int got = wakeAt ? SDL_WaitEventTimeout(&event, millisecondsUntil(*wakeAt)) : SDL_WaitEvent(&event);
+        for (; got; got = SDL_PollEvent(&event)) {
+            auto outcome = handle(event);
+            if (outcome == EventOutcome::Quit) {
+                dispatch::mainQueue().setWakeUpHandler({});
+                return;
+            }
+            needsRedraw = needsRedraw || outcome == EventOutcome::Redraw;
+        }
+    }
+}
+
+SdlWindowHost::EventOutcome SdlWindowHost::handle(const SDL_Event& event)
+{
+    auto window = ui::Application::shared().keyWindow();
+    switch (event.type) {
+    case SDL_QUIT:
+        return EventOutcome::Quit;
+    case SDL_WINDOWEVENT:
+        return EventOutcome::Redraw;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT || !window)
+            return EventOutcome::Nothing;
+        m_pressed = true;
+        window->touchDown(pointFor(event.button.x, event.button.y));
+        return EventOutcome::Redraw;
+    case SDL_MOUSEMOTION:
+        if (!m_pressed || !window)
+            return EventOutcome::Nothing;
+        window->touchMove(pointFor(event.motion.x, event.motion.y));
+        return EventOutcome::Redraw;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT || !m_pressed || !window)
+            return EventOutcome::Nothing;
+        m_pressed = false;
+        window->touchUp(pointFor(event.button.x, event.button.y));
+        return EventOutcome::Redraw;
+    default:
+        return EventOutcome::Nothing;
+    }
+}
+
+ui::Point SdlWindowHost::pointFor(int windowX, int windowY) const
+{
+    // A window manager may have resized the window; the picture is stretched to fill it.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window.get(), &width, &height);
+    auto screen = ui::Screen::main().bounds();
+    return { windowX * screen.width() / std::max(width, 1), windowY * screen.height() / std::max(height, 1) };
+}
+
+void SdlWindowHost::redraw()
+{
+    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 255);
+    SDL_RenderClear(m_renderer.get());
+    if (auto window = ui::Application::shared().keyWindow()) {
+        ui::Renderer(m_displayScale).render(*window, m_frame);
+        cairo_surface_flush(m_frame.get());
+        SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(m_frame.get()),
+            cairo_image_surface_get_stride(m_frame.get()));
+        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+    }
+    SDL_RenderPresent(m_renderer.get());
+}
+
+}

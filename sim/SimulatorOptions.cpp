@@ -1,0 +1,55 @@
+#include "sim/SimulatorOptions.h"
+
+#include <cstdlib>
+
+namespace sim {
+
+std::variant<SimulatorOptions, std::string> SimulatorOptions::parse(const std::vector<std::string>& arguments,
+    DisplayAvailable display)
+{
+    SimulatorOptions options;
+    if (display == DisplayAvailable::No)
+        options.mode = SimulatorMode::Headless;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        bool takesValue = argument == "--script" || argument == "--out";
+        if (takesValue && i + 1 == arguments.size())
+            return argument + " needs a value";
+        if (argument == "--headless")
+            options.mode = SimulatorMode::Headless;
+        else if (argument == "--help" || argument == "-h")
+            options.helpRequested = true;
+        else if (argument == "--script")
+            options.script = arguments[++i];
+        else if (argument == "--out")
+            options.screenshotFolder = arguments[++i];
+        else
+            return "unknown argument " + argument;
+    }
+    if (options.mode == SimulatorMode::Headless && !options.script && !options.helpRequested)
+        return std::string("running headless needs --script FILE");
+    return options;
+}
+
+DisplayAvailable SimulatorOptions::displayFromEnvironment()
+{
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return DisplayAvailable::Yes;
+    }
+    return DisplayAvailable::No;
+}
+
+std::string SimulatorOptions::usage()
+{
+    return "usage: zavro-sim [--headless] [--script FILE] [--out FOLDER]\n"
+           "  Opens a window when a display exists; a mouse press and release is a touch.\n"
+           "  Headless (no display, or --headless) it runs the steps of FILE and saves screenshots\n"
+           "  in FOLDER (default out/screenshots). Steps, one a line, '#' starts a comment:\n"
+           "    tap \"text\" | tap X Y | wait SECONDS | wait-for \"text\" [TIMEOUT]\n"
+           "    expect \"text\" | expect-not \"text\" | screenshot NAME\n"
+           "  Exit status: 0 done, 1 a step failed, 2 bad arguments or script.\n";
+}
+
+}

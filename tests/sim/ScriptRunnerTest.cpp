@@ -1,0 +1,152 @@
+#include "sim/EventLoop.h"
+#include "sim/ScriptParser.h"
+#include "sim/ScriptRunner.h"
+
+#include "TapScreen.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "support/ManualDispatch.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Moves the hand-driven clock from deadline to deadline instead of sleeping.
+class ManualEventLoop final : public sim::EventLoop {
+public:
+    explicit ManualEventLoop(test::ManualDispatch& dispatch)
+        : m_dispatch(dispatch)
+    {
+    }
+
+    bool runUntil(dispatch::TimePoint deadline, const std::function<bool()>& done) override
+    {
+        auto isDone = [&] { return done && done(); };
+        for (;;) {
+            m_dispatch.runUntilIdle();
+            if (isDone())
+                return true;
+            auto next = dispatch::mainQueue().nextDeadline();
+            if (!next || *next > deadline) {
+                m_dispatch.clock().set(std::max(deadline, m_dispatch.now()));
+                m_dispatch.runUntilIdle();
+                return isDone();
+            }
+            m_dispatch.clock().set(std::max(*next, m_dispatch.now()));
+        }
+    }
+
+private:
+    test::ManualDispatch& m_dispatch;
+};
+
+class ScriptRunnerTest : public testing::Test {
+protected:
+    std::optional<sim::StepFailure> run(const std::string& script)
+    {
+        auto parsed = sim::ScriptParser::parse(script);
+        EXPECT_TRUE(std::holds_alternative<std::vector<sim::ScriptStep>>(parsed));
+        sim::ScriptRunner runner(m_loop, m_screenshots, m_log);
+        return runner.run(std::get<std::vector<sim::ScriptStep>>(parsed));
+    }
+
+    test::ManualDispatch m_dispatch;
+    ManualEventLoop m_loop { m_dispatch };
+    std::filesystem::path m_screenshots { std::filesystem::path(std::getenv("ZAVRO_DATA_DIR")) / "screens" };
+    std::ostringstream m_log;
+};
+
+TEST_F(ScriptRunnerTest, TapByTextPressesTheButtonAndExpectReadsTheNewText)
+{
+    test::TapScreen screen;
+    auto failure = run("expect \"未点\"\ntap \"按钮\"\nexpect \"已点\"\nexpect-not \"未点\"\n");
+    EXPECT_FALSE(failure) << failure->describe();
+    EXPECT_EQ(screen.label->text(), "已点");
+    EXPECT_EQ(m_log.str(), "1: expect \"未点\"\n2: tap \"按钮\"\n3: expect \"已点\"\n4: expect-not \"未点\"\n");
+}
+
+TEST_F(ScriptRunnerTest, TapByPointHitsWhatLiesThere)
+{
+    test::TapScreen screen;
+    EXPECT_FALSE(run("tap 300 600\nexpect \"未点\"\ntap 80 222\nexpect \"已点\""));
+}
+
+TEST_F(ScriptRunnerTest, StopsAtTheFirstFailedStepNamingItsLineAndReason)
+{
+    struct Case {
+        std::string script;
+        int line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        { "tap \"按钮\"\n# then\nexpect \"未点\"\nexpect \"已点\"\n", 3, "no visible view shows \"未点\"" },
+        { "expect-not \"按钮\"\n", 1, "a visible view shows \"按钮\"" },
+        { "tap \"没有\"\n", 1, "no visible view shows \"没有\"" },
+        { "wait-for \"没有\" 2\n", 1, "\"没有\" did not appear within 2 s" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        test::TapScreen screen;
+        m_log.str({});
+        auto failure = run(c.script);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->line, c.line);
+        EXPECT_EQ(failure->reason, c.reason);
+        EXPECT_EQ(m_log.str().find(std::to_string(c.line + 1) + ":"), std::string::npos) << "a step after the failure ran";
+    }
+}
+
+TEST_F(ScriptRunnerTest, WaitForReturnsWhenTheTextAppearsAndNoLater)
+{
+    test::TapScreen screen(3s);
+    auto start = m_dispatch.now();
+    auto failure = run("tap \"按钮\"\nexpect-not \"已点\"\nwait-for \"已点\" 5\n");
+    EXPECT_FALSE(failure) << failure->describe();
+    EXPECT_EQ(m_dispatch.now() - start, 3s);
+}
+
+TEST_F(ScriptRunnerTest, WaitRunsTheMainQueueForItsWholeSpan)
+{
+    test::TapScreen screen(3s);
+    auto start = m_dispatch.now();
+    EXPECT_FALSE(run("tap \"按钮\"\nwait 2.5\nexpect \"未点\"\nwait 1\nexpect \"已点\"\n"));
+    EXPECT_EQ(m_dispatch.now() - start, 3500ms);
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotWritesTheKeyWindowAtTheDevicePixelSize)
+{
+    test::TapScreen tapScreen;
+    EXPECT_FALSE(run("screenshot first\nscreenshot first\n"));
+
+    auto file = m_screenshots / "first.png";
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> png(
+        cairo_image_surface_create_from_png(file.c_str()), &cairo_surface_destroy);
+    ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS) << file;
+    auto screen = ui::Screen::main();
+    EXPECT_EQ(cairo_image_surface_get_width(png.get()), screen.bounds().width() * screen.scale());
+    EXPECT_EQ(cairo_image_surface_get_height(png.get()), screen.bounds().height() * screen.scale());
+    // The red button's top-left corner, clear of its title.
+    const unsigned char* data = cairo_image_surface_get_data(png.get());
+    int stride = cairo_image_surface_get_stride(png.get());
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, data + static_cast<int>(205 * screen.scale()) * stride + static_cast<int>(25 * screen.scale()) * 4, 4);
+    EXPECT_EQ(pixel, 0xFFFF0000u);
+}
+
+TEST_F(ScriptRunnerTest, StepsWithoutAKeyWindowFail)
+{
+    auto failure = run("tap 1 1\n");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "no key window");
+}
+
+}

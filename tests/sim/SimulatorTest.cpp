@@ -1,0 +1,108 @@
+#include "sim/Simulator.h"
+
+#include "TapScreen.h"
+#include "support/ManualDispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using sim::DisplayAvailable;
+using sim::SimulatorMode;
+using sim::SimulatorOptions;
+
+TEST(SimulatorOptions, ReadsTheCommandLine)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        DisplayAvailable display;
+        std::optional<SimulatorMode> mode;
+        // A part of the complaint when the arguments are refused.
+        std::string error;
+    };
+    const Case cases[] = {
+        { {}, DisplayAvailable::Yes, SimulatorMode::Window, "" },
+        { { "--script", "walk.txt" }, DisplayAvailable::Yes, SimulatorMode::Window, "" },
+        { { "--script", "walk.txt" }, DisplayAvailable::No, SimulatorMode::Headless, "" },
+        { { "--headless", "--script", "walk.txt", "--out", "shots" }, DisplayAvailable::Yes, SimulatorMode::Headless, "" },
+        { {}, DisplayAvailable::No, std::nullopt, "needs --script" },
+        { { "--headless" }, DisplayAvailable::Yes, std::nullopt, "needs --script" },
+        { { "--script" }, DisplayAvailable::No, std::nullopt, "--script needs a value" },
+        { { "--fast" }, DisplayAvailable::Yes, std::nullopt, "unknown argument --fast" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        auto parsed = SimulatorOptions::parse(c.arguments, c.display);
+        if (!c.mode) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+            EXPECT_NE(std::get<std::string>(parsed).find(c.error), std::string::npos) << std::get<std::string>(parsed);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<SimulatorOptions>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<SimulatorOptions>(parsed).mode, *c.mode);
+    }
+    auto withFolder = std::get<SimulatorOptions>(SimulatorOptions::parse({ "--headless", "--script", "a", "--out", "shots" }, DisplayAvailable::No));
+    EXPECT_EQ(withFolder.script, std::filesystem::path("a"));
+    EXPECT_EQ(withFolder.screenshotFolder, std::filesystem::path("shots"));
+}
+
+// The whole headless path: a script file, the application's launch, the exit status.
+class HeadlessSimulatorTest : public testing::Test {
+protected:
+    int runScript(const std::string& script)
+    {
+        {
+            std::ofstream file(m_folder / "steps.txt");
+            file << script;
+        }
+        SimulatorOptions options;
+        options.mode = SimulatorMode::Headless;
+        options.script = m_folder / "steps.txt";
+        options.screenshotFolder = m_folder / "shots";
+        std::unique_ptr<test::TapScreen> screen;
+        return sim::Simulator::run(options, [&](ui::Application&) { screen = std::make_unique<test::TapScreen>(); });
+    }
+
+    test::ManualDispatch m_dispatch;
+    std::filesystem::path m_folder { std::getenv("ZAVRO_DATA_DIR") };
+};
+
+TEST_F(HeadlessSimulatorTest, ExitStatusTellsHowTheScriptWent)
+{
+    struct Case {
+        std::string script;
+        int status;
+    };
+    const Case cases[] = {
+        { "tap \"按钮\"\nexpect \"已点\"\nscreenshot done\n", sim::Simulator::exitSuccess },
+        { "tap \"按钮\"\nexpect \"未点\"\n", sim::Simulator::exitFailure },
+        { "tap \"按钮\"\nclick\n", sim::Simulator::exitUsage },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runScript(c.script), c.status);
+        auto errors = testing::internal::GetCapturedStderr();
+        if (c.status != sim::Simulator::exitSuccess) {
+            EXPECT_NE(errors.find("line 2 ("), std::string::npos) << errors;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "shots" / "done.png"));
+}
+
+TEST_F(HeadlessSimulatorTest, MissingScriptIsAUsageError)
+{
+    SimulatorOptions options;
+    options.mode = SimulatorMode::Headless;
+    options.script = m_folder / "absent.txt";
+    bool launched = false;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sim::Simulator::run(options, [&](ui::Application&) { launched = true; }), sim::Simulator::exitUsage);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(launched);
+}
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/dispatch/Clock.h"
+
+#include <memory>
+
+namespace ui {
+class Button;
+class Label;
+class Window;
+}
+
+namespace test {
+
+// A key window with a label reading "未点" and a button "按钮" whose tap sets the label to
+// "已点", at once or after a delay on the main queue.
+struct TapScreen {
+    explicit TapScreen(dispatch::Duration delay = {});
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Label> label;
+    std::shared_ptr<ui::Button> button;
+};
+
+}
