@@ -37,12 +37,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> zavroFla
 } };
 
 // A rounded shape that clips its content; a border width of 0 goes with a clear border.
-void shapeLayer(ui::View& view, double radius, double borderWidth, const ui::Color& borderColor)
+std::shared_ptr<ui::View> makeShape(const ui::Rect& frame, const ui::Color& background, double radius,
+    double borderWidth, const ui::Color& borderColor)
 {
-    view.layer().setCornerRadius(radius);
-    view.layer().setMasksToBounds(true);
-    view.layer().setBorderWidth(borderWidth);
-    view.layer().setBorderColor(borderColor);
+    auto view = std::make_shared<ui::View>(frame);
+    view->setBackgroundColor(background);
+    view->layer().setCornerRadius(radius);
+    view->layer().setMasksToBounds(true);
+    view->layer().setBorderWidth(borderWidth);
+    view->layer().setBorderColor(borderColor);
+    return view;
 }
 
 std::shared_ptr<ui::ImageView> makeImageView(const ui::Rect& frame, const std::string& imageName)
@@ -190,9 +194,8 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroWhiteSmallView()
 {
     if (!m_zavroWhiteSmallView) {
         auto units = ZavroDesignUnits::current();
-        m_zavroWhiteSmallView = std::make_shared<ui::View>(ui::Rect { units.screenWidth() / 2 - units.h(85), 0, units.h(170), units.h(90) });
-        m_zavroWhiteSmallView->setBackgroundColor(ui::Color::white());
-        shapeLayer(*m_zavroWhiteSmallView, units.h(45), 0, ui::Color::clear());
+        ui::Rect frame { units.screenWidth() / 2 - units.h(85), 0, units.h(170), units.h(90) };
+        m_zavroWhiteSmallView = makeShape(frame, ui::Color::white(), units.h(45), 0, ui::Color::clear());
     }
     return m_zavroWhiteSmallView;
 }
@@ -201,9 +204,8 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroLineView()
 {
     if (!m_zavroLineView) {
         auto units = ZavroDesignUnits::current();
-        m_zavroLineView = std::make_shared<ui::View>(ui::Rect { units.h(10), units.h(10), units.h(150), units.h(70) });
-        m_zavroLineView->setBackgroundColor(ui::Color::white());
-        shapeLayer(*m_zavroLineView, units.h(35), 1, zavroNavyColor);
+        ui::Rect frame { units.h(10), units.h(10), units.h(150), units.h(70) };
+        m_zavroLineView = makeShape(frame, ui::Color::white(), units.h(35), 1, zavroNavyColor);
     }
     return m_zavroLineView;
 }
@@ -212,9 +214,8 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroLineBoldView()
 {
     if (!m_zavroLineBoldView) {
         auto units = ZavroDesignUnits::current();
-        m_zavroLineBoldView = std::make_shared<ui::View>(ui::Rect { units.h(5), units.h(5), units.h(140), units.h(60) });
-        m_zavroLineBoldView->setBackgroundColor(zavroBlueColor);
-        shapeLayer(*m_zavroLineBoldView, units.h(30), 5, zavroNavyColor);
+        ui::Rect frame { units.h(5), units.h(5), units.h(140), units.h(60) };
+        m_zavroLineBoldView = makeShape(frame, zavroBlueColor, units.h(30), 5, zavroNavyColor);
     }
     return m_zavroLineBoldView;
 }
@@ -223,9 +224,8 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroStatusImgBgView()
 {
     if (!m_zavroStatusImgBgView) {
         auto units = ZavroDesignUnits::current();
-        m_zavroStatusImgBgView = std::make_shared<ui::View>(ui::Rect { units.h(13), units.h(12), units.h(36), units.h(36) });
-        m_zavroStatusImgBgView->setBackgroundColor(ui::Color::hex("#5887E3"));
-        shapeLayer(*m_zavroStatusImgBgView, units.h(18), 0, ui::Color::clear());
+        ui::Rect frame { units.h(13), units.h(12), units.h(36), units.h(36) };
+        m_zavroStatusImgBgView = makeShape(frame, ui::Color::hex("#5887E3"), units.h(18), 0, ui::Color::clear());
     }
     return m_zavroStatusImgBgView;
 }
@@ -320,9 +320,7 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroCountryBgView()
     if (!m_zavroCountryBgView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.w(25), zavroUpdateButton()->bottom() + units.h(25), units.screenWidth() - units.h(50), units.h(50) };
-        m_zavroCountryBgView = std::make_shared<ui::View>(frame);
-        m_zavroCountryBgView->setBackgroundColor(ui::Color::white());
-        shapeLayer(*m_zavroCountryBgView, units.h(25), 1, zavroNavyColor);
+        m_zavroCountryBgView = makeShape(frame, ui::Color::white(), units.h(25), 1, zavroNavyColor);
     }
     return m_zavroCountryBgView;
 }
@@ -364,9 +362,7 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroChooseBgView()
     if (!m_zavroChooseBgView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.w(25), zavroCountryBgView()->bottom() + units.h(18), units.screenWidth() - units.h(50), units.h(50) };
-        m_zavroChooseBgView = std::make_shared<ui::View>(frame);
-        m_zavroChooseBgView->setBackgroundColor(zavroBlueColor);
-        shapeLayer(*m_zavroChooseBgView, units.h(25), 0, ui::Color::clear());
+        m_zavroChooseBgView = makeShape(frame, zavroBlueColor, units.h(25), 0, ui::Color::clear());
     }
     return m_zavroChooseBgView;
 }
