@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <thread>
 
 namespace {
@@ -53,6 +54,12 @@ protected:
     std::filesystem::path m_file { m_dir / "analytics.jsonl" };
 };
 
+// A real fault without undefined behaviour that a sanitizer would stop first.
+void* inaccessiblePage()
+{
+    return mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+}
+
 // Never reached; it only keeps the compiler from calling the recursion endless.
 volatile int g_deepestFrame = -1;
 
@@ -74,10 +81,7 @@ TEST_F(CrashReportTest, AFatalSignalIsWrittenBeforeTheProcessDiesByIt)
     };
     const Case cases[] = {
         { "SIGSEGV", SIGSEGV, [] { raise(SIGSEGV); } },
-        { "SIGSEGV", SIGSEGV, [] {
-            volatile int* volatile address = nullptr;
-            *address = 1;
-        } },
+        { "SIGSEGV", SIGSEGV, [] { *static_cast<volatile int*>(inaccessiblePage()) = 1; } },
         { "SIGSEGV", SIGSEGV, [] { overflowStack(0); } },
         { "SIGABRT", SIGABRT, [] { std::abort(); } },
         { "SIGBUS", SIGBUS, [] { raise(SIGBUS); } },
@@ -139,7 +143,7 @@ TEST_F(CrashReportTest, AnUncaughtExceptionIsWrittenAndTheProcessStillAborts)
 
 TEST_F(CrashReportTest, ReportsThatWereNotEnabledWriteNothing)
 {
-    EXPECT_EQ(dieInChild(Reports::Exceptions, [] { raise(SIGSEGV); }), 128 + SIGSEGV);
+    EXPECT_EQ(dieInChild(Reports::Exceptions, [] { std::abort(); }), 128 + SIGABRT);
     EXPECT_TRUE(reportLines().empty());
 }
 
