@@ -74,15 +74,8 @@ std::string demangled(const char* name)
     }
 
     int descriptor = g_descriptor.load();
-    if (descriptor >= 0) {
-        foundation::Value line = foundation::Value::object();
-        line["event"] = "exception";
-        line["time"] = EventLog::epochMilliseconds();
-        line["name"] = name;
-        line["reason"] = reason;
-        std::string text = line.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace) + '\n';
-        EventLog::writeAll(descriptor, text.data(), text.size());
-    }
+    if (descriptor >= 0)
+        EventLog::appendTo(descriptor, "exception", { { "name", name }, { "reason", reason } });
     if (g_previousTerminate)
         g_previousTerminate();
     std::abort();

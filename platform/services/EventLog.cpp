@@ -21,8 +21,11 @@ EventLog::EventLog(std::filesystem::path file)
 
 bool EventLog::append(std::string_view event, const foundation::Value& fields) const
 {
-    if (!m_descriptor.valid())
-        return false;
+    return m_descriptor.valid() && appendTo(m_descriptor.get(), event, fields);
+}
+
+bool EventLog::appendTo(int descriptor, std::string_view event, const foundation::Value& fields)
+{
     foundation::Value line = foundation::Value::object();
     line["event"] = event;
     line["time"] = epochMilliseconds();
@@ -30,7 +33,7 @@ bool EventLog::append(std::string_view event, const foundation::Value& fields) c
         line[key] = value;
     // Replacing invalid UTF-8 keeps a bad page name from throwing out of the dump.
     std::string text = line.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace) + '\n';
-    return writeAll(m_descriptor.get(), text.data(), text.size());
+    return writeAll(descriptor, text.data(), text.size());
 }
 
 std::int64_t EventLog::epochMilliseconds()

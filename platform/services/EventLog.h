@@ -24,6 +24,8 @@ public:
 
     // Appends {"event": event, "time": epoch milliseconds, ...fields}; false when not written.
     bool append(std::string_view event, const foundation::Value& fields = foundation::Value::object()) const;
+    // The same line written to any descriptor, for the terminate handler.
+    static bool appendTo(int descriptor, std::string_view event, const foundation::Value& fields);
 
     // Both are async-signal-safe.
     static std::int64_t epochMilliseconds();

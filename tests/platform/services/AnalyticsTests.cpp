@@ -50,21 +50,31 @@ TEST_F(AnalyticsTest, StartWritesTheSettingsOnceWithTheTime)
 
 TEST_F(AnalyticsTest, PagesAreOneLineEachInCallOrderWhateverTheirName)
 {
+    struct Case {
+        std::string name;
+        std::string readBack;
+    };
+    const Case pages[] = {
+        { "扎沃加速器-首页", "扎沃加速器-首页" },
+        { "a \"quoted\"\nname", "a \"quoted\"\nname" },
+        { "", "" },
+        // Bytes that are not UTF-8 are replaced rather than losing the line.
+        { "cut \xe6\x89", "cut \ufffd" },
+    };
     Analytics analytics(m_file);
-    const std::string pages[] = { "扎沃加速器-首页", "a \"quoted\"\nname", "" };
     for (const auto& page : pages) {
-        analytics.beginPage(page);
-        analytics.endPage(page);
+        analytics.beginPage(page.name);
+        analytics.endPage(page.name);
     }
 
     auto written = lines();
     ASSERT_EQ(written.size(), 2 * std::size(pages));
     for (std::size_t i = 0; i < std::size(pages); ++i) {
-        SCOPED_TRACE(pages[i]);
+        SCOPED_TRACE(pages[i].readBack);
         EXPECT_EQ(written[2 * i]["event"], "pageBegin");
-        EXPECT_EQ(written[2 * i]["page"], pages[i]);
+        EXPECT_EQ(written[2 * i]["page"], pages[i].readBack);
         EXPECT_EQ(written[2 * i + 1]["event"], "pageEnd");
-        EXPECT_EQ(written[2 * i + 1]["page"], pages[i]);
+        EXPECT_EQ(written[2 * i + 1]["page"], pages[i].readBack);
     }
 }
 
