@@ -57,6 +57,27 @@ struct DesignUnits {
     double cardWidth() const { return cardHorizontal(300); }
 };
 
+std::shared_ptr<ui::Label> makeBlackLabel(const ui::Rect& frame, const ui::Font& font, std::string_view text,
+    ui::TextAlignment alignment)
+{
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(font);
+    label->setText(std::string(text));
+    label->setTextAlignment(alignment);
+    label->setTextColor(kBlack);
+    return label;
+}
+
+// Rounded corners that clip the content, with no border.
+void roundCorners(ui::View& view, double radius)
+{
+    auto& layer = view.layer();
+    layer.setCornerRadius(radius);
+    layer.setMasksToBounds(true);
+    layer.setBorderWidth(0);
+    layer.setBorderColor(ui::Color::clear());
+}
+
 void openServicePage(std::string_view page)
 {
     ui::Application::shared().openURL("https://" + foundation::serviceHost() + "/" + std::string(page));
@@ -122,11 +143,7 @@ const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroWhiteView()
         m_zavroWhiteView = std::make_shared<ui::View>(ui::Rect { 0, 0, units.cardWidth(), units.vertical(490) });
         m_zavroWhiteView->setCenterX(zavroBgView()->centerX());
         m_zavroWhiteView->setBackgroundColor(ui::Color::white());
-        auto& layer = m_zavroWhiteView->layer();
-        layer.setCornerRadius(units.vertical(10));
-        layer.setMasksToBounds(true);
-        layer.setBorderWidth(0);
-        layer.setBorderColor(ui::Color::clear());
+        roundCorners(*m_zavroWhiteView, units.vertical(10));
     }
     return m_zavroWhiteView;
 }
@@ -135,12 +152,8 @@ const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroTitleLabel()
 {
     if (!m_zavroTitleLabel) {
         auto units = DesignUnits::current();
-        m_zavroTitleLabel = std::make_shared<ui::Label>(
-            ui::Rect { 0, units.vertical(20), units.cardWidth(), units.vertical(29) });
-        m_zavroTitleLabel->setFont(ui::Font::boldSystemFont(units.vertical(18)));
-        m_zavroTitleLabel->setText(std::string(kTitle));
-        m_zavroTitleLabel->setTextAlignment(ui::TextAlignment::Center);
-        m_zavroTitleLabel->setTextColor(kBlack);
+        m_zavroTitleLabel = makeBlackLabel({ 0, units.vertical(20), units.cardWidth(), units.vertical(29) },
+            ui::Font::boldSystemFont(units.vertical(18)), kTitle, ui::TextAlignment::Center);
     }
     return m_zavroTitleLabel;
 }
@@ -171,12 +184,8 @@ const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroInfoTitleLabel()
         auto units = DesignUnits::current();
         double inset = units.cardHorizontal(24);
         double top = zavroYsXyLabel()->bottom() + units.vertical(24);
-        m_zavroInfoTitleLabel = std::make_shared<ui::Label>(
-            ui::Rect { inset, top, units.cardWidth() - inset, units.vertical(16) });
-        m_zavroInfoTitleLabel->setFont(ui::Font::boldSystemFont(units.vertical(14)));
-        m_zavroInfoTitleLabel->setText(std::string(kInfoTitle));
-        m_zavroInfoTitleLabel->setTextAlignment(ui::TextAlignment::Left);
-        m_zavroInfoTitleLabel->setTextColor(kBlack);
+        m_zavroInfoTitleLabel = makeBlackLabel({ inset, top, units.cardWidth() - inset, units.vertical(16) },
+            ui::Font::boldSystemFont(units.vertical(14)), kInfoTitle, ui::TextAlignment::Left);
     }
     return m_zavroInfoTitleLabel;
 }
@@ -189,13 +198,9 @@ const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroInfoLabel()
         double width = units.cardWidth() - 2 * inset;
         double top = zavroInfoTitleLabel()->bottom() + units.vertical(26);
         auto font = ui::Font::systemFont(units.vertical(13));
-        m_zavroInfoLabel = std::make_shared<ui::Label>(
-            ui::Rect { inset, top, width, ui::boundingHeight(kInfoText, font, width) });
-        m_zavroInfoLabel->setFont(font);
-        m_zavroInfoLabel->setText(std::string(kInfoText));
+        m_zavroInfoLabel = makeBlackLabel({ inset, top, width, ui::boundingHeight(kInfoText, font, width) },
+            font, kInfoText, ui::TextAlignment::Left);
         m_zavroInfoLabel->setNumberOfLines(0);
-        m_zavroInfoLabel->setTextAlignment(ui::TextAlignment::Left);
-        m_zavroInfoLabel->setTextColor(kBlack);
     }
     return m_zavroInfoLabel;
 }
@@ -212,11 +217,7 @@ const std::shared_ptr<ui::Button>& YsXyZavroViewController::zavroAgreeButton()
         m_zavroAgreeButton->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
         m_zavroAgreeButton->setTitleFont(ui::Font::boldSystemFont(units.vertical(17)));
         m_zavroAgreeButton->setBackgroundColor(kBlue);
-        auto& layer = m_zavroAgreeButton->layer();
-        layer.setCornerRadius(units.vertical(22));
-        layer.setMasksToBounds(true);
-        layer.setBorderWidth(0);
-        layer.setBorderColor(ui::Color::clear());
+        roundCorners(*m_zavroAgreeButton, units.vertical(22));
         m_zavroAgreeButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
             if (auto self = weakSelf.lock())
                 self->zavroAgreeButtonClick();
