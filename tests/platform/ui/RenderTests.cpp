@@ -129,4 +129,24 @@ TEST(Renderer, ImagesFillTheirViewAndMissingOnesDrawNothing)
     EXPECT_EQ(empty.pixel(100, 100).alpha, 0);
 }
 
+TEST(Renderer, AspectFillCoversTheViewAndOverflowsUnlessClipped)
+{
+    // A tall picture in a square view: filled with its aspect kept it reaches above the view.
+    auto root = std::make_shared<ui::View>(ui::Rect { 0, 0, 300, 300 });
+    auto view = std::make_shared<ui::ImageView>(ui::Rect { 100, 100, 100, 100 });
+    view->setImage(ui::Image::named("Zavro_Open_Image"));
+    ASSERT_NE(view->image(), nullptr);
+    root->addSubview(view);
+    auto inkAt = [&](double x, double y) { return ui::Renderer(1).render(*root).pixel(static_cast<int>(x), static_cast<int>(y)).alpha > 0; };
+
+    EXPECT_TRUE(inkAt(150, 150));
+    EXPECT_FALSE(inkAt(150, 70));
+    view->setContentMode(ui::ContentMode::AspectFill);
+    EXPECT_TRUE(inkAt(150, 70));
+    EXPECT_FALSE(inkAt(90, 150));
+    view->layer().setMasksToBounds(true);
+    EXPECT_FALSE(inkAt(150, 70));
+    EXPECT_TRUE(inkAt(150, 150));
+}
+
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+// Gives each test its own empty user-defaults file; restart() re-opens the same file as a new
+// process would.
+class FreshStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        m_file = foundation::dataDirectory() / (std::string(test->test_suite_name()) + "-" + test->name() + ".json");
+        std::filesystem::remove(m_file);
+        foundation::UserDefaults::resetStandard(m_file);
+    }
+
+    void restart() { foundation::UserDefaults::resetStandard(m_file); }
+    void freshInstallation()
+    {
+        std::filesystem::remove(m_file);
+        foundation::UserDefaults::resetStandard(m_file);
+    }
+
+    std::filesystem::path m_file;
+};
+
+// An epoch-millisecond text of a whole second (13 digits, ending in "000") followed by
+// `randomCount` characters from the 61 allowed.
+inline void expectStampedRandomText(const std::string& text, std::size_t randomCount)
+{
+    ASSERT_EQ(text.size(), 13 + randomCount) << text;
+    auto stamp = text.substr(0, 13);
+    EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << text;
+    EXPECT_EQ(stamp.substr(10), "000") << text;
+    auto random = text.substr(13);
+    EXPECT_EQ(random.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy"),
+        std::string::npos)
+        << text;
+}
