@@ -1,0 +1,280 @@
+#include "app/screens/YsXyZavroViewController.h"
+
+#include "core/store/ZavroTools.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextMeasurement.h"
+#include "platform/ui/Window.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kTitle = "用户隐私政策";
+constexpr std::string_view kLinkLine = "请充分阅读并理解《用户协议》和《隐私政策》";
+constexpr std::string_view kInfoTitle = "信息获取与匿名访问";
+constexpr std::string_view kInfoText =
+    "-隐私优先:我们不会记录或存储任何用户的个人资料，包括姓名、联系信息、设备详情等。"
+    "这意味着从您开始使用服务的那-刻起，您的隐私就得到了充分的保护。"
+    "\n\n"
+    "-隐形体验:您可以享受我们提供的所有功能和服务，而无需透露任何能够识别您身份的信息。"
+    "我们的设计使得用户可以在完全不暴露个人信息的情况下使用平台。";
+constexpr std::string_view kAgreeTitle = "同意并继续";
+constexpr std::string_view kNoTitle = "不同意";
+constexpr std::string_view kLaunchCounterKey = "appOpenZavroNumber";
+
+// The two page names in the link line, in UTF-16 units.
+constexpr std::size_t kAgreementLocation = 8;
+constexpr std::size_t kPolicyLocation = 15;
+constexpr std::size_t kNameLength = 6;
+
+constexpr ui::Color kBlack = ui::Color::hex("#000000");
+constexpr ui::Color kBlue = ui::Color::hex("#5B94EF");
+constexpr ui::Color kGrey = ui::Color::hex("#999999");
+
+// Sizes of the 375 x 667 design scaled to the screen, read anew for each view.
+struct DesignUnits {
+    double width;
+    double height;
+    bool tablet;
+
+    static DesignUnits current()
+    {
+        ui::Rect bounds = ui::Screen::main().bounds();
+        return { bounds.width(), bounds.height(), ZavroTools::shareInstance().deviceZavroIsIpad() };
+    }
+    double horizontal(double k) const { return k / 375 * width; }
+    double vertical(double k) const { return k / 667 * height; }
+    // The card's width and its insets, which tablets take from the height.
+    double cardHorizontal(double k) const { return tablet ? vertical(k) : horizontal(k); }
+    double cardWidth() const { return cardHorizontal(300); }
+};
+
+std::shared_ptr<ui::Label> makeBlackLabel(const ui::Rect& frame, const ui::Font& font, std::string_view text,
+    ui::TextAlignment alignment)
+{
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(font);
+    label->setText(std::string(text));
+    label->setTextAlignment(alignment);
+    label->setTextColor(kBlack);
+    return label;
+}
+
+// Rounded corners that clip the content, with no border.
+void roundCorners(ui::View& view, double radius)
+{
+    auto& layer = view.layer();
+    layer.setCornerRadius(radius);
+    layer.setMasksToBounds(true);
+    layer.setBorderWidth(0);
+    layer.setBorderColor(ui::Color::clear());
+}
+
+void openServicePage(std::string_view page)
+{
+    ui::Application::shared().openURL("https://" + foundation::serviceHost() + "/" + std::string(page));
+}
+
+}
+
+YsXyZavroViewController::YsXyZavroViewController(NextScreenFactory nextScreenFactory)
+    : m_nextScreenFactory(std::move(nextScreenFactory))
+{
+}
+
+void YsXyZavroViewController::viewDidLoad()
+{
+    BaseZavroViewController::viewDidLoad();
+    zavroOpenSetUI();
+}
+
+void YsXyZavroViewController::zavroOpenSetUI()
+{
+    view()->addSubview(zavroBgView());
+    view()->addSubview(zavroWhiteView());
+    const auto& card = zavroWhiteView();
+    card->addSubview(zavroTitleLabel());
+    card->addSubview(zavroYsXyLabel());
+    card->addSubview(zavroInfoTitleLabel());
+    card->addSubview(zavroInfoLabel());
+    card->addSubview(zavroAgreeButton());
+    card->addSubview(zavroNoButton());
+
+    // The information text's measured height decides the card's, so it is centred only now.
+    card->setHeight(zavroNoButton()->bottom() + DesignUnits::current().vertical(10));
+    card->setCenterY(zavroBgView()->centerY());
+}
+
+void YsXyZavroViewController::viewWillAppear(ui::Animated animated)
+{
+    BaseZavroViewController::viewWillAppear(animated);
+    if (auto navigation = navigationController())
+        navigation->setDelegate(std::weak_ptr<ui::NavigationControllerDelegate>(weakSelf()));
+}
+
+void YsXyZavroViewController::willShowViewController(ui::NavigationController& navigationController,
+    ui::ViewController&, ui::Animated)
+{
+    navigationController.setNavigationBarHidden(true, ui::Animated::Yes);
+}
+
+const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroBgView()
+{
+    if (!m_zavroBgView) {
+        auto units = DesignUnits::current();
+        m_zavroBgView = std::make_shared<ui::View>(ui::Rect { 0, 0, units.width, units.height });
+        m_zavroBgView->setBackgroundColor(ui::Color::white(0, 0.5));
+    }
+    return m_zavroBgView;
+}
+
+const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroWhiteView()
+{
+    if (!m_zavroWhiteView) {
+        auto units = DesignUnits::current();
+        m_zavroWhiteView = std::make_shared<ui::View>(ui::Rect { 0, 0, units.cardWidth(), units.vertical(490) });
+        m_zavroWhiteView->setCenterX(zavroBgView()->centerX());
+        m_zavroWhiteView->setBackgroundColor(ui::Color::white());
+        roundCorners(*m_zavroWhiteView, units.vertical(10));
+    }
+    return m_zavroWhiteView;
+}
+
+const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroTitleLabel()
+{
+    if (!m_zavroTitleLabel) {
+        auto units = DesignUnits::current();
+        m_zavroTitleLabel = makeBlackLabel({ 0, units.vertical(20), units.cardWidth(), units.vertical(29) },
+            ui::Font::boldSystemFont(units.vertical(18)), kTitle, ui::TextAlignment::Center);
+    }
+    return m_zavroTitleLabel;
+}
+
+const std::shared_ptr<ui::RichTextLabel>& YsXyZavroViewController::zavroYsXyLabel()
+{
+    if (!m_zavroYsXyLabel) {
+        auto units = DesignUnits::current();
+        double top = zavroTitleLabel()->bottom() + units.vertical(20);
+        m_zavroYsXyLabel = std::make_shared<ui::RichTextLabel>(
+            ui::Rect { 0, top, units.cardWidth(), units.vertical(14) });
+        m_zavroYsXyLabel->setText(std::string(kLinkLine), kBlack);
+        m_zavroYsXyLabel->setColor(kBlue, kAgreementLocation, kNameLength);
+        m_zavroYsXyLabel->setColor(kBlue, kPolicyLocation, kNameLength);
+        m_zavroYsXyLabel->setTapHandler([weakSelf = weakSelf()](std::size_t characterIndex) {
+            if (auto self = weakSelf.lock())
+                self->zavroLinkTapped(characterIndex);
+        });
+        m_zavroYsXyLabel->setTextAlignment(ui::TextAlignment::Center);
+        m_zavroYsXyLabel->setFont(ui::Font::systemFont(units.vertical(11)));
+    }
+    return m_zavroYsXyLabel;
+}
+
+const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroInfoTitleLabel()
+{
+    if (!m_zavroInfoTitleLabel) {
+        auto units = DesignUnits::current();
+        double inset = units.cardHorizontal(24);
+        double top = zavroYsXyLabel()->bottom() + units.vertical(24);
+        m_zavroInfoTitleLabel = makeBlackLabel({ inset, top, units.cardWidth() - inset, units.vertical(16) },
+            ui::Font::boldSystemFont(units.vertical(14)), kInfoTitle, ui::TextAlignment::Left);
+    }
+    return m_zavroInfoTitleLabel;
+}
+
+const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroInfoLabel()
+{
+    if (!m_zavroInfoLabel) {
+        auto units = DesignUnits::current();
+        double inset = units.cardHorizontal(24);
+        double width = units.cardWidth() - 2 * inset;
+        double top = zavroInfoTitleLabel()->bottom() + units.vertical(26);
+        auto font = ui::Font::systemFont(units.vertical(13));
+        m_zavroInfoLabel = makeBlackLabel({ inset, top, width, ui::boundingHeight(kInfoText, font, width) },
+            font, kInfoText, ui::TextAlignment::Left);
+        m_zavroInfoLabel->setNumberOfLines(0);
+    }
+    return m_zavroInfoLabel;
+}
+
+const std::shared_ptr<ui::Button>& YsXyZavroViewController::zavroAgreeButton()
+{
+    if (!m_zavroAgreeButton) {
+        auto units = DesignUnits::current();
+        double inset = units.cardHorizontal(20);
+        double top = zavroInfoLabel()->bottom() + units.vertical(27);
+        m_zavroAgreeButton = std::make_shared<ui::Button>(
+            ui::Rect { inset, top, units.cardWidth() - 2 * inset, units.vertical(44) });
+        m_zavroAgreeButton->setTitle(std::string(kAgreeTitle), ui::ControlState::Normal);
+        m_zavroAgreeButton->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
+        m_zavroAgreeButton->setTitleFont(ui::Font::boldSystemFont(units.vertical(17)));
+        m_zavroAgreeButton->setBackgroundColor(kBlue);
+        roundCorners(*m_zavroAgreeButton, units.vertical(22));
+        m_zavroAgreeButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
+            if (auto self = weakSelf.lock())
+                self->zavroAgreeButtonClick();
+        });
+    }
+    return m_zavroAgreeButton;
+}
+
+const std::shared_ptr<ui::Button>& YsXyZavroViewController::zavroNoButton()
+{
+    if (!m_zavroNoButton) {
+        auto units = DesignUnits::current();
+        double inset = units.cardHorizontal(20);
+        m_zavroNoButton = std::make_shared<ui::Button>(
+            ui::Rect { inset, zavroAgreeButton()->bottom(), units.cardWidth() - 2 * inset, units.vertical(37) });
+        m_zavroNoButton->setTitle(std::string(kNoTitle), ui::ControlState::Normal);
+        m_zavroNoButton->setTitleColor(kGrey, ui::ControlState::Normal);
+        m_zavroNoButton->setTitleFont(ui::Font::systemFont(units.vertical(14)));
+        m_zavroNoButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
+            if (auto self = weakSelf.lock())
+                self->zavroNoButtonClick();
+        });
+    }
+    return m_zavroNoButton;
+}
+
+std::weak_ptr<YsXyZavroViewController> YsXyZavroViewController::weakSelf()
+{
+    return std::static_pointer_cast<YsXyZavroViewController>(shared_from_this());
+}
+
+void YsXyZavroViewController::zavroLinkTapped(std::size_t characterIndex)
+{
+    if (characterIndex >= kAgreementLocation && characterIndex < kAgreementLocation + kNameLength)
+        openServicePage("vofw.html");
+    else if (characterIndex >= kPolicyLocation)
+        openServicePage("voys.html");
+}
+
+void YsXyZavroViewController::zavroAgreeButtonClick()
+{
+    pushHomeZavroViewController();
+}
+
+void YsXyZavroViewController::pushHomeZavroViewController()
+{
+    auto window = m_window.lock();
+    if (!window)
+        return;
+    // Replacing the root releases this screen, so nothing of it is touched afterwards.
+    window->setRootViewController(ui::NavigationController::create(m_nextScreenFactory()));
+    window->makeKeyAndVisible();
+}
+
+void YsXyZavroViewController::zavroNoButtonClick()
+{
+    foundation::UserDefaults::standard().removeObjectForKey(std::string(kLaunchCounterKey));
+    // Ending through the application flushes the store first, so the next launch counts 1.
+    ui::Application::shared().terminate(0);
+}
