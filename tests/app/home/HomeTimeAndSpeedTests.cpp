@@ -78,12 +78,15 @@ TEST_F(ConnectionTimer, DisconnectionResetsTheLabelAtTheNextTickAndStopsTheTimer
 
 TEST_F(ConnectionTimer, ConnectedReportAgainReplacesTheTimer)
 {
-    dispatch.advance(30s);
-    m_backend->reassert();
-    dispatch.advance(kTunnelDelay);
+    // Half a second off the first timer's grid, so a tick of either timer shows on its own.
+    dispatch.advance(30500ms);
+    // A second connected report while the tunnel stays up, as the system may send.
+    reportFromSystemQueue([](ZavroAcceManagerDelegate& d) { d.statusZavroDidChanged(ZavroAcceManager::shareInstance(), 3); });
     EXPECT_EQ(timeText(), "00:00:00");
+    dispatch.advance(500ms);
+    EXPECT_EQ(timeText(), "00:00:00") << "the replaced timer still ticks";
     dispatch.advance(3s);
-    EXPECT_EQ(timeText(), "00:00:03") << "only the new timer writes the label";
+    EXPECT_EQ(timeText(), "00:00:03");
 }
 
 TEST_F(HomeScreenTest, SpeedNotificationsShowTheReceivedSpeed)
