@@ -250,7 +250,9 @@ const std::shared_ptr<HomeZavroBottomView>& HomeZavroViewController::homeZavroBo
 
 void HomeZavroViewController::zavroGetUserDataAction()
 {
-    std::string uuid = zavroStoredRecordUuid().value_or(ZavroUserDataManager::getZavroUserIdWithNoPhoneNumber());
+    // The visitor id is made only when no stored record names the user.
+    auto stored = zavroStoredRecordUuid();
+    std::string uuid = stored ? *stored : ZavroUserDataManager::getZavroUserIdWithNoPhoneNumber();
     ZavroProgressHUD::showZavroProgressTo(view());
     ZavroAcceNetManager::zavroGetUserDataWithUUID(uuid,
         [self = strongSelf()](std::optional<foundation::Value> reply, std::optional<net::HttpError> error) {

@@ -41,7 +41,9 @@ TEST_P(VisitorRecordRefresh, SendsTheStoredUuidStoresTheAnswerAndThenLoadsTheLin
     ASSERT_NE(sent, refreshes[0].params.end());
     auto visitorId = foundation::UserDefaults::standard().stringForKey("ZavroUserIdNoPhoneNumber");
     EXPECT_EQ(sent->second, row.sentUuid ? *row.sentUuid : visitorId.value_or("?"));
-    if (!row.sentUuid) {
+    // The visitor id is made only when it is sent.
+    EXPECT_EQ(visitorId.has_value(), !row.sentUuid);
+    if (visitorId) {
         EXPECT_EQ(visitorId->size(), 28u);
     }
 
