@@ -177,6 +177,27 @@ TEST_F(HomeScreenTest, AttemptLeftWhileConnectingStillEndsConnected)
     EXPECT_EQ(timeText(), "00:00:00");
 }
 
+TEST_F(HomeScreenTest, ReportOnTheMainQueueIsHandledInPlaceAndItsQueuedStepsFollow)
+{
+    show();
+    ASSERT_TRUE(reachability(ReachabilityStatus::ViaWiFi));
+    startStop();
+    ASSERT_TRUE(busy());
+    std::int64_t statusInPlace = 0;
+    bool busyInPlace = false;
+    dispatch::mainQueue().async([&] {
+        screen->statusZavroDidChanged(ZavroAcceManager::shareInstance(), 1);
+        statusInPlace = screen->zavroOpenStatus();
+        busyInPlace = busy();
+    });
+    dispatch.runUntilIdle();
+
+    EXPECT_EQ(statusInPlace, kIdle);
+    EXPECT_TRUE(busyInPlace) << "the indicator hides in a queued step";
+    EXPECT_FALSE(busy());
+    EXPECT_TRUE(log.contains("扎沃加速器连接已断开"));
+}
+
 struct ReportCase {
     const char* name;
     std::optional<std::string> visitorUuid; // "" stores a record without a uuid
