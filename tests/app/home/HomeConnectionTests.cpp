@@ -161,6 +161,20 @@ TEST_F(HomeScreenTest, StartHandsTheChosenLineToTheTunnelAndTheLowerPanelButtonS
     EXPECT_TRUE(*psk == keychain::Secret::fromText(*line.psk()));
 }
 
+TEST_F(HomeScreenTest, StartWithLinesButNoChosenLineAsksForTheListInsteadOfConnecting)
+{
+    show();
+    ASSERT_TRUE(reachability(ReachabilityStatus::ViaWiFi));
+    screen->setZavroSelectLineModel(nullptr);
+
+    startStop();
+    ASSERT_TRUE(waitForLineAnswers(2));
+
+    EXPECT_EQ(m_backend->status(), vpn::Status::Invalid) << "no tunnel call";
+    EXPECT_EQ(screen->zavroOpenStatus(), kIdle);
+    EXPECT_EQ(screen->zavroSelectLineModel(), screen->dataZavroArray()->front());
+}
+
 TEST_F(HomeScreenTest, AttemptLeftWhileConnectingStillEndsConnected)
 {
     show();
