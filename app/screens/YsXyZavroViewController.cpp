@@ -1,5 +1,6 @@
 #include "app/screens/YsXyZavroViewController.h"
 
+#include "app/ZavroLaunchCounterKey.h"
 #include "app/categories/ZavroDesignUnits.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -27,7 +28,6 @@ constexpr std::string_view kInfoText =
     "我们的设计使得用户可以在完全不暴露个人信息的情况下使用平台。";
 constexpr std::string_view kAgreeTitle = "同意并继续";
 constexpr std::string_view kNoTitle = "不同意";
-constexpr std::string_view kLaunchCounterKey = "appOpenZavroNumber";
 
 // The two page names in the link line, in UTF-16 units.
 constexpr std::size_t kAgreementLocation = 8;
@@ -261,7 +261,7 @@ void YsXyZavroViewController::pushHomeZavroViewController()
 
 void YsXyZavroViewController::zavroNoButtonClick()
 {
-    foundation::UserDefaults::standard().removeObjectForKey(std::string(kLaunchCounterKey));
+    foundation::UserDefaults::standard().removeObjectForKey(kAppOpenZavroNumberKey);
     // Ending through the application flushes the store first, so the next launch counts 1.
     ui::Application::shared().terminate(0);
 }
