@@ -10,7 +10,6 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -38,13 +37,14 @@ std::vector<std::string> linesOf(const std::string& text)
 // The port the local service prints once it listens; none when it ends or the deadline passes.
 std::optional<std::string> listeningPort(e2e::SpawnedProcess& service, const std::filesystem::path& output)
 {
-    static const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
+    const std::string listening = "listening on 127.0.0.1:";
     auto giveUp = std::chrono::steady_clock::now() + kStartDeadline;
     while (std::chrono::steady_clock::now() < giveUp && service.isRunning()) {
-        std::smatch match;
         std::string text = contents(output);
-        if (std::regex_search(text, match, listening))
-            return match[1].str();
+        auto start = text.find(listening);
+        auto end = start == std::string::npos ? start : text.find('\n', start);
+        if (end != std::string::npos)
+            return text.substr(start + listening.size(), end - start - listening.size());
         // The service is starting in another process; nothing here to drive meanwhile.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
