@@ -1,8 +1,28 @@
 #include "sim/SimulatorOptions.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace sim {
+
+namespace {
+
+// The --network values; "system" is the absent one.
+std::optional<std::optional<net::ReachabilityStatus>> networkNamed(const std::string& name)
+{
+    static const std::map<std::string, std::optional<net::ReachabilityStatus>> names {
+        { "system", std::nullopt },
+        { "wifi", net::ReachabilityStatus::ViaWiFi },
+        { "cellular", net::ReachabilityStatus::ViaWWAN },
+        { "none", net::ReachabilityStatus::NotReachable },
+    };
+    auto found = names.find(name);
+    if (found == names.end())
+        return std::nullopt;
+    return found->second;
+}
+
+}
 
 std::variant<SimulatorOptions, std::string> SimulatorOptions::parse(const std::vector<std::string>& arguments,
     DisplayAvailable display)
@@ -12,7 +32,7 @@ std::variant<SimulatorOptions, std::string> SimulatorOptions::parse(const std::v
         options.mode = SimulatorMode::Headless;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        bool takesValue = argument == "--script" || argument == "--out";
+        bool takesValue = argument == "--script" || argument == "--out" || argument == "--network";
         if (takesValue && i + 1 == arguments.size())
             return argument + " needs a value";
         if (argument == "--headless")
@@ -23,7 +43,12 @@ std::variant<SimulatorOptions, std::string> SimulatorOptions::parse(const std::v
             options.script = arguments[++i];
         else if (argument == "--out")
             options.screenshotFolder = arguments[++i];
-        else
+        else if (argument == "--network") {
+            auto network = networkNamed(arguments[++i]);
+            if (!network)
+                return "--network takes system, wifi, cellular or none";
+            options.network = *network;
+        } else
             return "unknown argument " + argument;
     }
     if (options.mode == SimulatorMode::Headless && !options.script && !options.helpRequested)
@@ -43,12 +68,14 @@ DisplayAvailable SimulatorOptions::displayFromEnvironment()
 
 std::string SimulatorOptions::usage()
 {
-    return "usage: zavro-sim [--headless] [--script FILE] [--out FOLDER]\n"
+    return "usage: zavro-sim [--headless] [--script FILE] [--out FOLDER] [--network NETWORK]\n"
            "  Opens a window when a display exists; a mouse press and release is a touch.\n"
            "  Headless (no display, or --headless) it runs the steps of FILE and saves screenshots\n"
            "  in FOLDER (default out/screenshots). Steps, one a line, '#' starts a comment:\n"
            "    tap \"text\" | tap X Y | wait SECONDS | wait-for \"text\" [TIMEOUT]\n"
            "    expect \"text\" | expect-not \"text\" | screenshot NAME\n"
+           "  --network system|wifi|cellular|none: the network the application sees (default: the\n"
+           "  system's routing table).\n"
            "  Exit status: 0 done, 1 a step failed, 2 bad arguments or script.\n";
 }
 

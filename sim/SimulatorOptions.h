@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/ReachabilityMonitor.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +20,9 @@ struct SimulatorOptions {
     // The steps to run headless; a window ignores it.
     std::optional<std::filesystem::path> script;
     std::filesystem::path screenshotFolder { "out/screenshots" };
+    // A network status reported for the whole run in place of the system's (tests, machines
+    // without a default route); absent: the system's.
+    std::optional<net::ReachabilityStatus> network;
 
     // The options, or why the arguments (without the program name) make none.
     static std::variant<SimulatorOptions, std::string> parse(const std::vector<std::string>& arguments,

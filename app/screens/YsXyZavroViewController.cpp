@@ -1,6 +1,7 @@
 #include "app/screens/YsXyZavroViewController.h"
 
-#include "core/store/ZavroTools.h"
+#include "app/ZavroLaunchCounterKey.h"
+#include "app/categories/ZavroDesignUnits.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RichTextLabel.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextMeasurement.h"
 #include "platform/ui/Window.h"
 
@@ -28,7 +28,6 @@ constexpr std::string_view kInfoText =
     "我们的设计使得用户可以在完全不暴露个人信息的情况下使用平台。";
 constexpr std::string_view kAgreeTitle = "同意并继续";
 constexpr std::string_view kNoTitle = "不同意";
-constexpr std::string_view kLaunchCounterKey = "appOpenZavroNumber";
 
 // The two page names in the link line, in UTF-16 units.
 constexpr std::size_t kAgreementLocation = 8;
@@ -39,23 +38,11 @@ constexpr ui::Color kBlack = ui::Color::hex("#000000");
 constexpr ui::Color kBlue = ui::Color::hex("#5B94EF");
 constexpr ui::Color kGrey = ui::Color::hex("#999999");
 
-// Sizes of the 375 x 667 design scaled to the screen, read anew for each view.
-struct DesignUnits {
-    double width;
-    double height;
-    bool tablet;
-
-    static DesignUnits current()
-    {
-        ui::Rect bounds = ui::Screen::main().bounds();
-        return { bounds.width(), bounds.height(), ZavroTools::shareInstance().deviceZavroIsIpad() };
-    }
-    double horizontal(double k) const { return k / 375 * width; }
-    double vertical(double k) const { return k / 667 * height; }
-    // The card's width and its insets, which tablets take from the height.
-    double cardHorizontal(double k) const { return tablet ? vertical(k) : horizontal(k); }
-    double cardWidth() const { return cardHorizontal(300); }
-};
+// The card is 300 wide in the design; tablets take it from the height.
+double cardWidth(const ZavroDesignUnits& units)
+{
+    return units.tabletW(300);
+}
 
 std::shared_ptr<ui::Label> makeBlackLabel(const ui::Rect& frame, const ui::Font& font, std::string_view text,
     ui::TextAlignment alignment)
@@ -109,7 +96,7 @@ void YsXyZavroViewController::zavroOpenSetUI()
     card->addSubview(zavroNoButton());
 
     // The information text's measured height decides the card's, so it is centred only now.
-    card->setHeight(zavroNoButton()->bottom() + DesignUnits::current().vertical(10));
+    card->setHeight(zavroNoButton()->bottom() + ZavroDesignUnits::current().h(10));
     card->setCenterY(zavroBgView()->centerY());
 }
 
@@ -129,8 +116,8 @@ void YsXyZavroViewController::willShowViewController(ui::NavigationController& n
 const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroBgView()
 {
     if (!m_zavroBgView) {
-        auto units = DesignUnits::current();
-        m_zavroBgView = std::make_shared<ui::View>(ui::Rect { 0, 0, units.width, units.height });
+        auto units = ZavroDesignUnits::current();
+        m_zavroBgView = std::make_shared<ui::View>(ui::Rect { 0, 0, units.screenWidth(), units.screenHeight() });
         m_zavroBgView->setBackgroundColor(ui::Color::white(0, 0.5));
     }
     return m_zavroBgView;
@@ -139,11 +126,11 @@ const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroBgView()
 const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroWhiteView()
 {
     if (!m_zavroWhiteView) {
-        auto units = DesignUnits::current();
-        m_zavroWhiteView = std::make_shared<ui::View>(ui::Rect { 0, 0, units.cardWidth(), units.vertical(490) });
+        auto units = ZavroDesignUnits::current();
+        m_zavroWhiteView = std::make_shared<ui::View>(ui::Rect { 0, 0, cardWidth(units), units.h(490) });
         m_zavroWhiteView->setCenterX(zavroBgView()->centerX());
         m_zavroWhiteView->setBackgroundColor(ui::Color::white());
-        roundCorners(*m_zavroWhiteView, units.vertical(10));
+        roundCorners(*m_zavroWhiteView, units.h(10));
     }
     return m_zavroWhiteView;
 }
@@ -151,9 +138,9 @@ const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroWhiteView()
 const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroTitleLabel()
 {
     if (!m_zavroTitleLabel) {
-        auto units = DesignUnits::current();
-        m_zavroTitleLabel = makeBlackLabel({ 0, units.vertical(20), units.cardWidth(), units.vertical(29) },
-            ui::Font::boldSystemFont(units.vertical(18)), kTitle, ui::TextAlignment::Center);
+        auto units = ZavroDesignUnits::current();
+        m_zavroTitleLabel = makeBlackLabel({ 0, units.h(20), cardWidth(units), units.h(29) },
+            ui::Font::boldSystemFont(units.h(18)), kTitle, ui::TextAlignment::Center);
     }
     return m_zavroTitleLabel;
 }
@@ -161,10 +148,10 @@ const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroTitleLabel()
 const std::shared_ptr<ui::RichTextLabel>& YsXyZavroViewController::zavroYsXyLabel()
 {
     if (!m_zavroYsXyLabel) {
-        auto units = DesignUnits::current();
-        double top = zavroTitleLabel()->bottom() + units.vertical(20);
+        auto units = ZavroDesignUnits::current();
+        double top = zavroTitleLabel()->bottom() + units.h(20);
         m_zavroYsXyLabel = std::make_shared<ui::RichTextLabel>(
-            ui::Rect { 0, top, units.cardWidth(), units.vertical(14) });
+            ui::Rect { 0, top, cardWidth(units), units.h(14) });
         m_zavroYsXyLabel->setText(std::string(kLinkLine), kBlack);
         m_zavroYsXyLabel->setColor(kBlue, kAgreementLocation, kNameLength);
         m_zavroYsXyLabel->setColor(kBlue, kPolicyLocation, kNameLength);
@@ -173,7 +160,7 @@ const std::shared_ptr<ui::RichTextLabel>& YsXyZavroViewController::zavroYsXyLabe
                 self->zavroLinkTapped(characterIndex);
         });
         m_zavroYsXyLabel->setTextAlignment(ui::TextAlignment::Center);
-        m_zavroYsXyLabel->setFont(ui::Font::systemFont(units.vertical(11)));
+        m_zavroYsXyLabel->setFont(ui::Font::systemFont(units.h(11)));
     }
     return m_zavroYsXyLabel;
 }
@@ -181,11 +168,11 @@ const std::shared_ptr<ui::RichTextLabel>& YsXyZavroViewController::zavroYsXyLabe
 const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroInfoTitleLabel()
 {
     if (!m_zavroInfoTitleLabel) {
-        auto units = DesignUnits::current();
-        double inset = units.cardHorizontal(24);
-        double top = zavroYsXyLabel()->bottom() + units.vertical(24);
-        m_zavroInfoTitleLabel = makeBlackLabel({ inset, top, units.cardWidth() - inset, units.vertical(16) },
-            ui::Font::boldSystemFont(units.vertical(14)), kInfoTitle, ui::TextAlignment::Left);
+        auto units = ZavroDesignUnits::current();
+        double inset = units.tabletW(24);
+        double top = zavroYsXyLabel()->bottom() + units.h(24);
+        m_zavroInfoTitleLabel = makeBlackLabel({ inset, top, cardWidth(units) - inset, units.h(16) },
+            ui::Font::boldSystemFont(units.h(14)), kInfoTitle, ui::TextAlignment::Left);
     }
     return m_zavroInfoTitleLabel;
 }
@@ -193,11 +180,11 @@ const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroInfoTitleLabel()
 const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroInfoLabel()
 {
     if (!m_zavroInfoLabel) {
-        auto units = DesignUnits::current();
-        double inset = units.cardHorizontal(24);
-        double width = units.cardWidth() - 2 * inset;
-        double top = zavroInfoTitleLabel()->bottom() + units.vertical(26);
-        auto font = ui::Font::systemFont(units.vertical(13));
+        auto units = ZavroDesignUnits::current();
+        double inset = units.tabletW(24);
+        double width = cardWidth(units) - 2 * inset;
+        double top = zavroInfoTitleLabel()->bottom() + units.h(26);
+        auto font = ui::Font::systemFont(units.h(13));
         m_zavroInfoLabel = makeBlackLabel({ inset, top, width, ui::boundingHeight(kInfoText, font, width) },
             font, kInfoText, ui::TextAlignment::Left);
         m_zavroInfoLabel->setNumberOfLines(0);
@@ -208,16 +195,16 @@ const std::shared_ptr<ui::Label>& YsXyZavroViewController::zavroInfoLabel()
 const std::shared_ptr<ui::Button>& YsXyZavroViewController::zavroAgreeButton()
 {
     if (!m_zavroAgreeButton) {
-        auto units = DesignUnits::current();
-        double inset = units.cardHorizontal(20);
-        double top = zavroInfoLabel()->bottom() + units.vertical(27);
+        auto units = ZavroDesignUnits::current();
+        double inset = units.tabletW(20);
+        double top = zavroInfoLabel()->bottom() + units.h(27);
         m_zavroAgreeButton = std::make_shared<ui::Button>(
-            ui::Rect { inset, top, units.cardWidth() - 2 * inset, units.vertical(44) });
+            ui::Rect { inset, top, cardWidth(units) - 2 * inset, units.h(44) });
         m_zavroAgreeButton->setTitle(std::string(kAgreeTitle), ui::ControlState::Normal);
         m_zavroAgreeButton->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
-        m_zavroAgreeButton->setTitleFont(ui::Font::boldSystemFont(units.vertical(17)));
+        m_zavroAgreeButton->setTitleFont(ui::Font::boldSystemFont(units.h(17)));
         m_zavroAgreeButton->setBackgroundColor(kBlue);
-        roundCorners(*m_zavroAgreeButton, units.vertical(22));
+        roundCorners(*m_zavroAgreeButton, units.h(22));
         m_zavroAgreeButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
             if (auto self = weakSelf.lock())
                 self->zavroAgreeButtonClick();
@@ -229,13 +216,13 @@ const std::shared_ptr<ui::Button>& YsXyZavroViewController::zavroAgreeButton()
 const std::shared_ptr<ui::Button>& YsXyZavroViewController::zavroNoButton()
 {
     if (!m_zavroNoButton) {
-        auto units = DesignUnits::current();
-        double inset = units.cardHorizontal(20);
+        auto units = ZavroDesignUnits::current();
+        double inset = units.tabletW(20);
         m_zavroNoButton = std::make_shared<ui::Button>(
-            ui::Rect { inset, zavroAgreeButton()->bottom(), units.cardWidth() - 2 * inset, units.vertical(37) });
+            ui::Rect { inset, zavroAgreeButton()->bottom(), cardWidth(units) - 2 * inset, units.h(37) });
         m_zavroNoButton->setTitle(std::string(kNoTitle), ui::ControlState::Normal);
         m_zavroNoButton->setTitleColor(kGrey, ui::ControlState::Normal);
-        m_zavroNoButton->setTitleFont(ui::Font::systemFont(units.vertical(14)));
+        m_zavroNoButton->setTitleFont(ui::Font::systemFont(units.h(14)));
         m_zavroNoButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
             if (auto self = weakSelf.lock())
                 self->zavroNoButtonClick();
@@ -274,7 +261,7 @@ void YsXyZavroViewController::pushHomeZavroViewController()
 
 void YsXyZavroViewController::zavroNoButtonClick()
 {
-    foundation::UserDefaults::standard().removeObjectForKey(std::string(kLaunchCounterKey));
+    foundation::UserDefaults::standard().removeObjectForKey(kAppOpenZavroNumberKey);
     // Ending through the application flushes the store first, so the next launch counts 1.
     ui::Application::shared().terminate(0);
 }

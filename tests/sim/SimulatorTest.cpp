@@ -32,6 +32,8 @@ TEST(SimulatorOptions, ReadsTheCommandLine)
         { { "--headless" }, DisplayAvailable::Yes, std::nullopt, "needs --script" },
         { { "--script" }, DisplayAvailable::No, std::nullopt, "--script needs a value" },
         { { "--fast" }, DisplayAvailable::Yes, std::nullopt, "unknown argument --fast" },
+        { { "--network", "wired" }, DisplayAvailable::Yes, std::nullopt, "--network takes system, wifi, cellular or none" },
+        { { "--network" }, DisplayAvailable::Yes, std::nullopt, "--network needs a value" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -47,6 +49,22 @@ TEST(SimulatorOptions, ReadsTheCommandLine)
     auto withFolder = std::get<SimulatorOptions>(SimulatorOptions::parse({ "--headless", "--script", "a", "--out", "shots" }, DisplayAvailable::No));
     EXPECT_EQ(withFolder.script, std::filesystem::path("a"));
     EXPECT_EQ(withFolder.screenshotFolder, std::filesystem::path("shots"));
+    EXPECT_EQ(withFolder.network, std::nullopt);
+}
+
+TEST(SimulatorOptions, NetworkNamesAStatusOrTheSystem)
+{
+    const std::pair<const char*, std::optional<net::ReachabilityStatus>> cases[] = {
+        { "system", std::nullopt },
+        { "wifi", net::ReachabilityStatus::ViaWiFi },
+        { "cellular", net::ReachabilityStatus::ViaWWAN },
+        { "none", net::ReachabilityStatus::NotReachable },
+    };
+    for (const auto& [name, status] : cases) {
+        auto parsed = SimulatorOptions::parse({ "--network", name }, DisplayAvailable::Yes);
+        ASSERT_TRUE(std::holds_alternative<SimulatorOptions>(parsed)) << name;
+        EXPECT_EQ(std::get<SimulatorOptions>(parsed).network, status) << name;
+    }
 }
 
 // The whole headless path: a script file, the application's launch, the exit status.

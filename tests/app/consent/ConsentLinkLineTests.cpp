@@ -3,7 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/RichTextLabel.h"
-#include "platform/ui/URLOpener.h"
+#include "support/RecordingURLOpener.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,7 @@
 namespace consent_test {
 namespace {
 
-struct RecordingOpener final : ui::URLOpener {
-    bool canOpen(const std::string&) const override { return true; }
-    bool open(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
+using RecordingOpener = test_support::RecordingURLOpener;
 
 constexpr std::size_t kLineLength = 21;
 const std::string agreement = "https://consent.test:8443/vofw.html";

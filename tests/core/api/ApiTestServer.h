@@ -1,8 +1,7 @@
 #pragma once
 
+#include "support/ApiServer.h"
 #include "support/MainQueueWait.h"
-#include "support/TestCertificates.h"
-#include "support/TestHttpsServer.h"
 
 #include "core/api/ZavroAcceNetManager.h"
 #include "platform/dispatch/MainQueue.h"
@@ -13,19 +12,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-// The shared HTTP client is made once per process, so every test of this program talks to one
-// server on 127.0.0.1, made before the client and pointed to by the settings it reads.
-inline test_support::TestHttpsServer& apiServer()
-{
-    static test_support::TestHttpsServer* server = [] {
-        auto* made = new test_support::TestHttpsServer();
-        setenv("ZAVRO_SERVICE_HOST", ("127.0.0.1:" + std::to_string(made->port())).c_str(), 1);
-        setenv("ZAVRO_CA_FILE", test_support::TestCertificates::shared().caFile().c_str(), 1);
-        setenv("ZAVRO_LANGUAGES", "zh-Hans-CN,en-US,ja-JP,fr,de-AT,es,it", 1);
-        return made;
-    }();
-    return *server;
-}
+using test_support::apiServer;
 
 // What one API call handed to its callback.
 template <typename Reply>

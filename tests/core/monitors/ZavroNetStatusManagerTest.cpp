@@ -2,6 +2,7 @@
 #include "platform/net/ReachabilityMonitor.h"
 #include "support/LogCapture.h"
 #include "support/ManualDispatch.h"
+#include "support/ScriptedReachability.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,7 @@ namespace {
 
 using net::ReachabilityStatus;
 
-// Reports whatever the test tells it to, as the system's routing changes would.
-class ScriptedReachability final : public net::ReachabilitySource {
-public:
-    explicit ScriptedReachability(std::function<void(ReachabilityStatus)>* report)
-        : m_report(report)
-    {
-    }
-
-    void start(std::function<void(ReachabilityStatus)> onChange) override { *m_report = std::move(onChange); }
-    void stop() override { *m_report = nullptr; }
-
-private:
-    std::function<void(ReachabilityStatus)>* m_report;
-};
+using test_support::ScriptedReachability;
 
 TEST(ZavroNetStatusManagerTest, FlagFollowsTheSharedMonitorUntilAnotherHandlerTakesOver)
 {

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/FindButton.h"
 #include "support/ManualDispatch.h"
 
 #include <gtest/gtest.h>
@@ -130,16 +131,7 @@ TEST_F(NavigationFixture, EdgeSwipePopsUnlessRefused)
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-std::shared_ptr<ui::Button> findButton(const ui::View& view, const std::string& title)
-{
-    for (const auto& child : view.subviews()) {
-        if (auto button = std::dynamic_pointer_cast<ui::Button>(child); button && button->title(ui::ControlState::Normal) == title)
-            return button;
-        if (auto found = findButton(*child, title))
-            return found;
-    }
-    return nullptr;
-}
+using test_support::findButton;
 
 TEST_F(NavigationFixture, AlertActionDismissesTheAlertThenRunsItsHandler)
 {

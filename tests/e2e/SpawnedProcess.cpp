@@ -1,0 +1,71 @@
+#include "SpawnedProcess.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+int statusOf(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);
+    return -1;
+}
+
+}
+
+SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv, const std::filesystem::path& output)
+{
+    std::vector<char*> arguments;
+    for (const auto& argument : argv)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ) == 0)
+        m_pid = pid;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+SpawnedProcess::~SpawnedProcess()
+{
+    if (isRunning())
+        kill(m_pid, SIGTERM);
+    wait();
+}
+
+bool SpawnedProcess::isRunning()
+{
+    if (m_pid <= 0)
+        return false;
+    int waitStatus = 0;
+    pid_t ended = waitpid(m_pid, &waitStatus, WNOHANG);
+    if (ended == 0)
+        return true;
+    m_status = ended == m_pid ? statusOf(waitStatus) : -1;
+    m_pid = -1;
+    return false;
+}
+
+int SpawnedProcess::wait()
+{
+    if (m_pid > 0) {
+        int waitStatus = 0;
+        m_status = waitpid(m_pid, &waitStatus, 0) == m_pid ? statusOf(waitStatus) : -1;
+        m_pid = -1;
+    }
+    return m_status;
+}
+
+}
