@@ -4,18 +4,58 @@
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/FormEncoder.h"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 namespace net {
 
-struct HttpClient::Worker {
+namespace {
+
+struct StoppableWorker {
+    virtual ~StoppableWorker() = default;
+    virtual void stop() = 0;
+};
+
+// Workers alive in the process. The shared client is never destroyed, so its worker would
+// still be inside OpenSSL when OpenSSL's own exit handler frees its tables; stopping every
+// worker first keeps a request in flight at exit from crashing the process.
+std::mutex liveWorkersMutex;
+std::set<StoppableWorker*>& liveWorkers()
+{
+    static auto* workers = new std::set<StoppableWorker*>;
+    return *workers;
+}
+
+void stopLiveWorkers()
+{
+    std::lock_guard lock(liveWorkersMutex);
+    for (auto* worker : liveWorkers())
+        worker->stop();
+}
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Registered after OpenSSL's handler, so it runs before it.
+        std::atexit(stopLiveWorkers);
+    });
+}
+
+}
+
+struct HttpClient::Worker final : StoppableWorker {
     explicit Worker(HttpClientConfiguration configuration);
-    ~Worker();
+    ~Worker() override;
 
     void enqueue(std::unique_ptr<CurlTransfer> transfer);
+    // Ends the worker thread; running requests fail as cancelled. Safe to call twice.
+    void stop() override;
     void run();
     void startPending();
     void finishDone();
@@ -34,15 +74,6 @@ struct HttpClient::Worker {
     std::thread thread;
 };
 
-namespace {
-
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}
 
 HttpClient::Worker::Worker(HttpClientConfiguration settings)
     : configuration(std::move(settings))
@@ -57,16 +88,28 @@ HttpClient::Worker::Worker(HttpClientConfiguration settings)
     if (configuration.extraCaFile)
         extraCertificates = TrustedCertificates::fromPemFile(*configuration.extraCaFile);
     thread = std::thread([this] { run(); });
+    std::lock_guard lock(liveWorkersMutex);
+    liveWorkers().insert(this);
 }
 
 HttpClient::Worker::~Worker()
+{
+    {
+        std::lock_guard lock(liveWorkersMutex);
+        liveWorkers().erase(this);
+    }
+    stop();
+}
+
+void HttpClient::Worker::stop()
 {
     {
         std::lock_guard lock(mutex);
         stopping = true;
     }
     curl_multi_wakeup(multi.get());
-    thread.join();
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
+        thread.join();
 }
 
 void HttpClient::Worker::enqueue(std::unique_ptr<CurlTransfer> transfer)
