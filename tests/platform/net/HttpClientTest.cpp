@@ -185,11 +185,13 @@ TEST_F(HttpClientTest, KeepsTheMainQueueFreeWhileManyRequestsAreInFlight)
     server.hold();
     net::HttpClient client(configuration(server.baseAddress()));
     std::vector<std::shared_ptr<Received>> all;
-    for (int i = 0; i < 16; ++i)
+    // As many as the test server's fixed listen backlog of 5 takes at once: more would wait for
+    // SYN retries, which under a loaded machine can outlast any sensible bound.
+    constexpr std::size_t inFlight = 5;
+    for (std::size_t i = 0; i < inFlight; ++i)
         all.push_back(post(client, "api/ZWtask", { { "n", std::to_string(i) } }));
 
-    // The server's small listen backlog lets some connections wait for a SYN retry.
-    ASSERT_TRUE(test_support::runMainQueueUntil([&] { return server.arrivedCount() >= 4; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(test_support::runMainQueueUntil([&] { return server.arrivedCount() == inFlight; }, std::chrono::seconds(60)));
     bool mainQueueRan = false;
     dispatch::mainQueue().async([&] { mainQueueRan = true; });
     dispatch::mainQueue().runPending();
@@ -202,18 +204,10 @@ TEST_F(HttpClientTest, KeepsTheMainQueueFreeWhileManyRequestsAreInFlight)
         return std::all_of(all.begin(), all.end(), [](const auto& received) { return finished(*received); });
     }, std::chrono::seconds(60)));
     dispatch::mainQueue().runPending();
-    // Under heavy load the test server's listen backlog may drop a connection; that request
-    // must then fail as a transport error, still exactly once.
-    std::size_t answered = 0;
     for (const auto& received : all) {
         EXPECT_EQ(received->calls, 1);
-        if (received->value) {
-            ++answered;
-        } else {
-            EXPECT_EQ(received->error->domain, net::kTransportErrorDomain);
-        }
+        EXPECT_TRUE(received->value);
     }
-    EXPECT_EQ(answered, server.arrivedCount());
 }
 
 TEST_F(HttpClientTest, CancelsRequestsStillRunningWhenTheClientGoes)
