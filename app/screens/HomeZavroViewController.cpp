@@ -1,6 +1,7 @@
 #include "app/screens/HomeZavroViewController.h"
 
 #include "app/categories/ZavroDesignUnits.h"
+#include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
 #include "app/screens/ZavroConnectionTimeText.h"
 #include "app/screens/ZavroStoredRecordUuid.h"
@@ -45,14 +46,6 @@ constexpr std::string_view kPageName = "扎沃加速器-首页";
 constexpr const char* kLaunchCounterKey = "appOpenZavroNumber";
 constexpr const char* kZeroTime = "00:00:00";
 constexpr const char* kTransportFailure = "连接服务器失败,请检查您的网络";
-
-std::shared_ptr<ui::ImageView> makeImageView(const ui::Rect& frame, const std::string& imageName)
-{
-    auto view = std::make_shared<ui::ImageView>(frame);
-    view->setImage(ui::Image::named(imageName));
-    view->setContentMode(ui::ContentMode::ScaleToFill);
-    return view;
-}
 
 std::shared_ptr<ui::Label> makeCentredLabel(const ui::Rect& frame, const char* text, const ui::Font& font,
     const ui::Color& color)
@@ -175,7 +168,7 @@ const std::shared_ptr<ui::ImageView>& HomeZavroViewController::zavroBgImageView(
 {
     if (!m_zavroBgImageView) {
         auto units = ZavroDesignUnits::current();
-        m_zavroBgImageView = makeImageView({ 0, 0, units.screenWidth(), units.screenHeight() }, "Zavro_Home_Image 1");
+        m_zavroBgImageView = zavroImageView({ 0, 0, units.screenWidth(), units.screenHeight() }, "Zavro_Home_Image 1");
     }
     return m_zavroBgImageView;
 }
@@ -222,7 +215,7 @@ const std::shared_ptr<ui::ImageView>& HomeZavroViewController::zavroRImageView()
     if (!m_zavroRImageView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { 0, zavroConnetLabel()->bottom() + units.h(9), units.h(175), units.h(178) };
-        m_zavroRImageView = makeImageView(frame, "Zavro_Home_Image 3");
+        m_zavroRImageView = zavroImageView(frame, "Zavro_Home_Image 3");
         m_zavroRImageView->setCenterX(units.screenWidth() / 2);
     }
     return m_zavroRImageView;

@@ -2,6 +2,7 @@
 
 #include "app/categories/LabelZavroFitting.h"
 #include "app/categories/ZavroDesignUnits.h"
+#include "app/categories/ZavroImageView.h"
 #include "core/api/ZavroLinesDataInfoModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -46,14 +47,6 @@ std::shared_ptr<ui::View> makeShape(const ui::Rect& frame, const ui::Color& back
     view->layer().setMasksToBounds(true);
     view->layer().setBorderWidth(borderWidth);
     view->layer().setBorderColor(borderColor);
-    return view;
-}
-
-std::shared_ptr<ui::ImageView> makeImageView(const ui::Rect& frame, const std::string& imageName)
-{
-    auto view = std::make_shared<ui::ImageView>(frame);
-    view->setImage(ui::Image::named(imageName));
-    view->setContentMode(ui::ContentMode::ScaleToFill);
     return view;
 }
 
@@ -234,7 +227,7 @@ const std::shared_ptr<ui::ImageView>& HomeZavroBottomView::zavroStatusImgView()
 {
     if (!m_zavroStatusImgView) {
         auto units = ZavroDesignUnits::current();
-        m_zavroStatusImgView = makeImageView({ units.h(7), units.h(7), units.h(22), units.h(22) }, "Zavro_Home_Image 11");
+        m_zavroStatusImgView = zavroImageView({ units.h(7), units.h(7), units.h(22), units.h(22) }, "Zavro_Home_Image 11");
     }
     return m_zavroStatusImgView;
 }
@@ -352,7 +345,7 @@ const std::shared_ptr<ui::ImageView>& HomeZavroBottomView::zavroSignalImgView()
         auto units = ZavroDesignUnits::current();
         double side = units.h(15);
         ui::Rect frame { zavroCountryBgView()->width() - units.w(18) - side, units.h(18), side, side };
-        m_zavroSignalImgView = makeImageView(frame, "Zavro_Home_Image 9");
+        m_zavroSignalImgView = zavroImageView(frame, "Zavro_Home_Image 9");
     }
     return m_zavroSignalImgView;
 }
@@ -371,7 +364,7 @@ const std::shared_ptr<ui::ImageView>& HomeZavroBottomView::zavroNetWImgView()
 {
     if (!m_zavroNetWImgView) {
         auto units = ZavroDesignUnits::current();
-        m_zavroNetWImgView = makeImageView({ units.h(15), units.h(13), units.h(25), units.h(25) }, "Zavro_Home_Image 7");
+        m_zavroNetWImgView = zavroImageView({ units.h(15), units.h(13), units.h(25), units.h(25) }, "Zavro_Home_Image 7");
     }
     return m_zavroNetWImgView;
 }
@@ -392,7 +385,7 @@ const std::shared_ptr<ui::ImageView>& HomeZavroBottomView::zavroArrImgView()
         auto units = ZavroDesignUnits::current();
         double side = units.h(25);
         ui::Rect frame { zavroChooseBgView()->width() - units.w(15) - side, units.h(12.5), side, side };
-        m_zavroArrImgView = makeImageView(frame, "Zavro_Home_Image 10");
+        m_zavroArrImgView = zavroImageView(frame, "Zavro_Home_Image 10");
     }
     return m_zavroArrImgView;
 }
