@@ -81,6 +81,8 @@ StrongSwanBackend::~StrongSwanBackend()
     std::thread reader;
     {
         std::lock_guard lock(m_mutex);
+        // The reader ends on the shutdown below; nobody is left to hear what it would report.
+        m_handler = {};
         if (m_events)
             m_events->shutdown();
         reader = std::move(m_eventReader);
