@@ -83,6 +83,7 @@ StrongSwanBackend::~StrongSwanBackend()
         std::lock_guard lock(m_mutex);
         // The reader ends on the shutdown below; nobody is left to hear what it would report.
         m_handler = {};
+        m_closing = true;
         if (m_events)
             m_events->shutdown();
         reader = std::move(m_eventReader);
@@ -224,7 +225,8 @@ std::optional<ViciError> StrongSwanBackend::listenForEvents()
                     handleEvent(*packet);
                 continue;
             }
-            foundation::systemLog("vpn: lost the daemon's events: " + std::get<ViciError>(received).reason);
+            if (!closing())
+                foundation::systemLog("vpn: lost the daemon's events: " + std::get<ViciError>(received).reason);
             break;
         }
         Status current;
@@ -259,6 +261,12 @@ void StrongSwanBackend::handleEvent(const ViciPacket& event)
             changeStatus(Status::Connected);
         }
     }
+}
+
+bool StrongSwanBackend::closing() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_closing;
 }
 
 Status StrongSwanBackend::status() const

@@ -59,6 +59,7 @@ private:
     void negotiate();
     void terminate();
     void changeStatus(Status to);
+    bool closing() const;
 
     const std::filesystem::path m_socket;
     const ConfigurationFile m_file;
@@ -68,6 +69,7 @@ private:
     mutable std::mutex m_mutex;
     Status m_status { Status::Invalid };
     std::function<void(Status)> m_handler;
+    bool m_closing { false };
     // The event connection while its reader runs; the reader clears it when the daemon goes.
     std::shared_ptr<ViciConnection> m_events;
     std::thread m_eventReader;
