@@ -142,11 +142,40 @@ std::optional<Error> StrongSwanBackend::startTunnel()
     }
 
     changeStatus(Status::Connecting);
+    enqueue(&StrongSwanBackend::negotiate);
+    return std::nullopt;
+}
+
+void StrongSwanBackend::enqueue(void (StrongSwanBackend::*operation)())
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_operations.push_back(operation);
+        if (m_runningOperations)
+            return;
+        m_runningOperations = true;
+    }
     dispatch::globalQueue().async([weak = weak_from_this()] {
         if (auto self = weak.lock())
-            self->negotiate();
+            self->runQueuedOperations();
     });
-    return std::nullopt;
+}
+
+void StrongSwanBackend::runQueuedOperations()
+{
+    while (true) {
+        void (StrongSwanBackend::*operation)();
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_operations.empty()) {
+                m_runningOperations = false;
+                return;
+            }
+            operation = m_operations.front();
+            m_operations.pop_front();
+        }
+        (this->*operation)();
+    }
 }
 
 void StrongSwanBackend::negotiate()
@@ -163,7 +192,9 @@ void StrongSwanBackend::negotiate()
     else
         reason = failure(std::get<ViciConnection>(opened).request("initiate", arguments, deadline));
     if (!reason) {
-        changeStatus(Status::Connected);
+        // The up event may have come first, and a stop after it: only a start still waiting
+        // turns connected here.
+        changeStatus(Status::Connected, Status::Connecting);
         return;
     }
     foundation::systemLog("vpn: the tunnel could not be brought up: " + *reason);
@@ -178,12 +209,14 @@ void StrongSwanBackend::stopTunnel()
     if (current != Status::Connected && current != Status::Reasserting)
         return;
     changeStatus(Status::Disconnecting);
-    dispatch::globalQueue().async([weak = weak_from_this()] {
-        if (auto self = weak.lock()) {
-            self->terminate();
-            self->changeStatus(Status::Disconnected);
-        }
-    });
+    enqueue(&StrongSwanBackend::terminateAndDisconnect);
+}
+
+// A start that came in since the stop keeps its own status.
+void StrongSwanBackend::terminateAndDisconnect()
+{
+    terminate();
+    changeStatus(Status::Disconnected, Status::Disconnecting);
 }
 
 void StrongSwanBackend::terminate()
@@ -281,12 +314,12 @@ void StrongSwanBackend::setStatusHandler(std::function<void(Status)> handler)
     m_handler = std::move(handler);
 }
 
-void StrongSwanBackend::changeStatus(Status to)
+void StrongSwanBackend::changeStatus(Status to, std::optional<Status> onlyFrom)
 {
     std::function<void(Status)> handler;
     {
         std::lock_guard lock(m_mutex);
-        if (m_status == to)
+        if (m_status == to || (onlyFrom && m_status != *onlyFrom))
             return;
         m_status = to;
         handler = m_handler;

@@ -6,6 +6,7 @@
 #include "platform/vpn/ViciConnection.h"
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -52,13 +53,19 @@ public:
     void setStatusHandler(std::function<void(Status)> handler) override;
 
 private:
+    // Runs negotiations and terminations on the global queue one after another, in the order
+    // they were asked for, so a stop's termination never overtakes or cuts a later start.
+    void enqueue(void (StrongSwanBackend::*operation)());
+    void runQueuedOperations();
     ViciDeadline commandDeadline() const;
     std::optional<ViciError> listenForEvents();
     void readEvents();
     void handleEvent(const ViciPacket& event);
     void negotiate();
     void terminate();
-    void changeStatus(Status to);
+    void terminateAndDisconnect();
+    // Reports the new status unless it is the current one, or the current one is not `onlyFrom`.
+    void changeStatus(Status to, std::optional<Status> onlyFrom = std::nullopt);
     bool closing() const;
 
     const std::filesystem::path m_socket;
@@ -70,6 +77,8 @@ private:
     Status m_status { Status::Invalid };
     std::function<void(Status)> m_handler;
     bool m_closing { false };
+    std::deque<void (StrongSwanBackend::*)()> m_operations;
+    bool m_runningOperations { false };
     // The event connection while its reader runs; the reader clears it when the daemon goes.
     std::shared_ptr<ViciConnection> m_events;
     std::thread m_eventReader;

@@ -262,6 +262,18 @@ TEST_F(StrongSwanBackendTest, StopTerminatesAConnectedTunnel)
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnecting, Status::Disconnected }));
 }
 
+// The stop's termination runs first and leaves the new start alone.
+TEST_F(StrongSwanBackendTest, StartRightAfterAStopConnectsAgain)
+{
+    connect();
+    m_strongSwan->stopTunnel();
+    ASSERT_FALSE(m_strongSwan->startTunnel());
+    m_dispatch.runUntilIdle();
+    auto commands = m_server.commands();
+    EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()), (std::vector<std::string> { "terminate", "initiate" }));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnecting, Status::Connecting, Status::Connected }));
+}
+
 TEST_F(StrongSwanBackendTest, StopOfATunnelThatIsNotUpDoesNothing)
 {
     saveStartable();
