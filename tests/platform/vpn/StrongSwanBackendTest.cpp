@@ -4,6 +4,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/vpn/StrongSwanBackend.h"
 #include "support/LogCapture.h"
+#include "support/StatusLog.h"
 
 #include <cstring>
 #include <sys/socket.h>
@@ -19,34 +20,6 @@ using Reports = std::vector<Status>;
 
 // Short enough that a silent daemon costs the test a fraction of a second.
 constexpr vpn::StrongSwanTimings kTimings { .command = std::chrono::milliseconds(300), .negotiation = std::chrono::milliseconds(100) };
-
-// Statuses reported from any thread, waited for without a timer.
-class StatusLog {
-public:
-    void add(Status status)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_reports.push_back(status);
-        }
-        m_changed.notify_all();
-    }
-    bool waitFor(Status wanted)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return !m_reports.empty() && m_reports.back() == wanted; });
-    }
-    Reports take()
-    {
-        std::lock_guard lock(m_mutex);
-        return std::exchange(m_reports, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    Reports m_reports;
-};
 
 class StrongSwanBackendTest : public VpnFixture {
 protected:
@@ -81,7 +54,7 @@ protected:
     }
 
     test_support::LogCapture m_log;
-    StatusLog m_statuses;
+    test_support::StatusLog<Status> m_statuses;
     FakeViciServer m_server { m_directory / "charon.vici" };
     std::shared_ptr<vpn::StrongSwanBackend> m_strongSwan {
         std::make_shared<vpn::StrongSwanBackend>(m_server.path(), m_file, m_keychain, kTimings)
