@@ -230,6 +230,8 @@ TEST_F(RealTunnelTest, ConnectCarriesTrafficAndStopDisconnects)
     auto toConnected = connectAndWait();
     EXPECT_TRUE(m_manager.isZavroConnected());
     EXPECT_TRUE(m_lab->pingThroughTunnel()) << "no answer through the tunnel";
+    // While the tunnel is up as well as after it.
+    checkNoSecretLeaked();
 
     auto before = m_delegate->count();
     auto start = Clock::now();

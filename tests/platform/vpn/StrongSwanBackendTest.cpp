@@ -114,6 +114,11 @@ struct FailedNegotiation {
     FakeAnswer answer;
 };
 
+void PrintTo(const FailedNegotiation& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
 class StrongSwanFailedNegotiation : public StrongSwanBackendTest, public testing::WithParamInterface<FailedNegotiation> { };
 
 // However the negotiation fails, the attempt is terminated and the tunnel ends down, never up.
@@ -142,6 +147,11 @@ struct FailedStart {
     const char* command; // answered as below; nullptr: the daemon is not there at all
     FakeAnswer answer;
 };
+
+void PrintTo(const FailedStart& param, std::ostream* out)
+{
+    *out << param.name;
+}
 
 class StrongSwanFailedStart : public StrongSwanBackendTest, public testing::WithParamInterface<FailedStart> { };
 

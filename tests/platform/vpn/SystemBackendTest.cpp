@@ -17,6 +17,11 @@ struct Selection {
     bool logged;
 };
 
+void PrintTo(const Selection& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
 class SystemBackendSelection : public testing::TestWithParam<Selection> { };
 
 TEST_P(SystemBackendSelection, FollowsTheSetting)

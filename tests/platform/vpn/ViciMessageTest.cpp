@@ -80,6 +80,11 @@ struct Malformed {
     std::string bytes;
 };
 
+void PrintTo(const Malformed& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
 std::string deeplyNested(int depth)
 {
     std::string bytes;
