@@ -18,9 +18,10 @@ struct ViciError {
 template<typename T>
 using ViciResult = std::variant<T, ViciError>;
 
-// One section of a VICI message: key-values, lists and sub-sections, each kept in the order
-// it was added (the daemon takes authentication rounds in their order). The root section has
-// no name. Values are bytes; the daemon writes numbers and flags as text.
+// One section of a VICI message: key-values, lists and sub-sections, each kind kept in the
+// order it was added (the daemon takes authentication rounds in their order) and written in
+// that order of kinds. The root section has no name. Values are bytes; the daemon writes
+// numbers and flags as text.
 struct ViciSection {
     std::string name;
     std::vector<std::pair<std::string, std::string>> values;
