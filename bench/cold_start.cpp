@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/Window.h"
 #include "sim/FixedReachabilitySource.h"
 #include "sim/MainLoop.h"
@@ -176,10 +177,10 @@ ColdStartFixture& fixture()
     return made;
 }
 
-void BM_ColdStartToLines(benchmark::State& state)
+void coldStartToLines(benchmark::State& state, const std::string& simulator)
 {
     auto& made = fixture();
-    std::vector<std::string> arguments { ZAVRO_SIM_PATH, "--headless", "--script", (made.folder / "home.txt").string(), "--out",
+    std::vector<std::string> arguments { simulator, "--headless", "--script", (made.folder / "home.txt").string(), "--out",
         (made.folder / "shots").string(), "--network", "wifi" };
     double peakMiB = 0;
     for (auto _ : state) {
@@ -190,7 +191,6 @@ void BM_ColdStartToLines(benchmark::State& state)
     }
     state.counters["peak_MiB"] = peakMiB;
 }
-BENCHMARK(BM_ColdStartToLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ThreeBareRequests(benchmark::State& state)
 {
@@ -233,6 +233,7 @@ BENCHMARK(BM_ColdFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 int firstFrameChild()
 {
     foundation::setLogSink([](std::string_view) {});
+    ui::TextLayout::prepareInBackground();
     net::ReachabilityMonitor::shared().setSource(std::make_unique<sim::FixedReachabilitySource>(net::ReachabilityStatus::ViaWiFi));
     AppDelegate delegate;
     sim::MainLoop loop;
@@ -260,6 +261,12 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], kFirstFrameFlag) == 0)
         return firstFrameChild();
+    benchmark::RegisterBenchmark("BM_ColdStartToLines", coldStartToLines, std::string(ZAVRO_SIM_PATH))
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    // Another build's simulator beside this one's, in the same run, to compare two versions.
+    if (const char* baseline = std::getenv("ZAVRO_BENCH_BASELINE_SIM"))
+        benchmark::RegisterBenchmark("BM_ColdStartToLines_Baseline", coldStartToLines, std::string(baseline))
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

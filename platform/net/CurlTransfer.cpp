@@ -3,6 +3,8 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/net/CurlErrors.h"
 
+#include <openssl/x509.h>
+
 namespace net {
 
 CurlTransfer::CurlTransfer(const Settings& settings, std::string body, SuccessHandler success, FailureHandler failure)
@@ -28,6 +30,11 @@ CurlTransfer::CurlTransfer(const Settings& settings, std::string body, SuccessHa
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_noDataTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The system's authorities from its hashed directory, which OpenSSL reads one issuer at a
+    // time as a chain needs it; the single-file bundle would be parsed whole (some 140
+    // certificates) before the first handshake of the process could finish.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, X509_get_default_cert_dir());
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maximumBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
