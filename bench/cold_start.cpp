@@ -207,6 +207,14 @@ void BM_ThreeBareRequests(benchmark::State& state)
 }
 BENCHMARK(BM_ThreeBareRequests)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The part of a start that is only loading the simulator's libraries and exiting: its help.
+void BM_SimulatorExecOnly(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(runChild({ ZAVRO_SIM_PATH, "--help" }).seconds);
+}
+BENCHMARK(BM_SimulatorExecOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The first render of the home screen with its lines in a fresh process, and the second for
 // comparison, as the child reports them.
 void BM_ColdFirstFrame(benchmark::State& state)
