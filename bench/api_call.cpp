@@ -1,56 +1,21 @@
 // One full endpoint call (sign, encode, post, parse, map) against the local service on
 // loopback, beside a bare libcurl POST of the same body to the same server.
+#include "bench/LocalServiceFixture.h"
 #include "core/api/ZavroAcceNetManager.h"
 #include "core/api/ZavroNetEncryptManager.h"
 #include "platform/dispatch/MainQueue.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/net/CurlHandles.h"
 #include "platform/net/FormEncoder.h"
-#include "tools/localservice/LocalServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-// A CA and server certificate in a temporary folder, the service on a free port, and the
-// settings that point the shared client at it; made once for the whole run.
-struct LocalServiceFixture {
-    LocalServiceFixture()
-        : folder(std::filesystem::temp_directory_path() / ("zavro-bench-" + std::to_string(getpid())))
-    {
-        std::string command = "bash '" + std::string(ZAVRO_SCRIPTS_DIR) + "/make-test-ca.sh' '" + folder.string() + "'";
-        if (std::system(command.c_str()) != 0)
-            std::abort();
-        setenv("ZAVRO_DATA_DIR", (folder / "data").c_str(), 1);
-        setenv("ZAVRO_CA_FILE", (folder / "ca.pem").c_str(), 1);
-        foundation::setLogSink([](std::string_view) {});
-        service = std::make_unique<localservice::LocalService>(foundation::signingSalt());
-        localservice::ServerSettings settings;
-        settings.certificate = folder / "server.pem";
-        settings.key = folder / "server.key";
-        server = std::make_unique<localservice::LocalServer>(*service, settings);
-        server->startInBackground();
-        setenv("ZAVRO_SERVICE_HOST", ("127.0.0.1:" + std::to_string(server->port())).c_str(), 1);
-    }
-    ~LocalServiceFixture()
-    {
-        server.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<localservice::LocalService> service;
-    std::unique_ptr<localservice::LocalServer> server;
-};
 
 LocalServiceFixture& fixture()
 {
@@ -88,8 +53,8 @@ struct BarePost {
         auto& service = fixture();
         foundation::Value fields = foundation::Value::object();
         body = net::formEncode(ZavroNetEncryptManager::getZavroEncryptedInformation(fields));
-        url = "https://127.0.0.1:" + std::to_string(service.server->port()) + "/api/ZWgetServer";
-        caFile = (service.folder / "ca.pem").string();
+        url = "https://" + service.host() + "/api/ZWgetServer";
+        caFile = service.caFile().string();
         curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.c_str());
         curl_easy_setopt(easy.get(), CURLOPT_CAINFO, caFile.c_str());

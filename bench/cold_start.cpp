@@ -5,10 +5,10 @@
 // first render, every picture rasterised then) is timed in a fresh process of this program.
 // How to run it and read it: bench/README.md.
 #include "app/AppDelegate.h"
+#include "bench/LocalServiceFixture.h"
 #include "core/api/ZavroNetEncryptManager.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/net/FormEncoder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
@@ -18,7 +18,6 @@
 #include "sim/FixedReachabilitySource.h"
 #include "sim/MainLoop.h"
 #include "sim/ScreenText.h"
-#include "tools/localservice/LocalServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,45 +98,26 @@ void writeFile(const std::filesystem::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// The local service with a throw-away CA, a data folder that has been through consent and one
-// visitor registration, and the signed bodies of the three requests of a start.
+// The local service, a data folder that has been through consent and one visitor
+// registration, and the signed bodies of the three requests of a start.
 struct ColdStartFixture {
     ColdStartFixture()
-        : folder(std::filesystem::temp_directory_path() / ("zavro-cold-start-" + std::to_string(getpid())))
     {
-        std::string command = "bash '" + std::string(ZAVRO_SCRIPTS_DIR) + "/make-test-ca.sh' '" + folder.string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            std::abort();
-        setenv("ZAVRO_CA_FILE", (folder / "ca.pem").c_str(), 1);
-        foundation::setLogSink([](std::string_view) {});
-        service = std::make_unique<localservice::LocalService>(foundation::signingSalt());
-        localservice::ServerSettings settings;
-        settings.certificate = folder / "server.pem";
-        settings.key = folder / "server.key";
-        server = std::make_unique<localservice::LocalServer>(*service, settings);
-        server->startInBackground();
-        host = "127.0.0.1:" + std::to_string(server->port());
-        setenv("ZAVRO_SERVICE_HOST", host.c_str(), 1);
-
-        writeFile(folder / "consent.txt", "wait-for \"同意并继续\" 60\ntap \"同意并继续\"\nwait-for \"" + std::string(kLineText) + "\" 60\n");
-        writeFile(folder / "home.txt", "wait-for \"" + std::string(kLineText) + "\" 60\n");
+        writeFile(folder() / "consent.txt", "wait-for \"同意并继续\" 60\ntap \"同意并继续\"\nwait-for \"" + std::string(kLineText) + "\" 60\n");
+        writeFile(folder() / "home.txt", "wait-for \"" + std::string(kLineText) + "\" 60\n");
         setenv("ZAVRO_DATA_DIR", consentedData().c_str(), 1);
         std::filesystem::create_directories(consentedData());
-        runChild({ ZAVRO_SIM_PATH, "--headless", "--script", (folder / "consent.txt").string(), "--out", (folder / "shots").string(), "--network", "wifi" });
+        runChild({ ZAVRO_SIM_PATH, "--headless", "--script", (folder() / "consent.txt").string(), "--out", (folder() / "shots").string(), "--network", "wifi" });
         writeBareRequests();
     }
-    ~ColdStartFixture()
-    {
-        server.reset();
-        std::filesystem::remove_all(folder);
-    }
 
-    std::filesystem::path consentedData() const { return folder / "consented"; }
+    const std::filesystem::path& folder() const { return service.folder; }
+    std::filesystem::path consentedData() const { return folder() / "consented"; }
 
     // A fresh copy of the consented data folder, made the process's data folder.
     void freshData()
     {
-        auto data = folder / "data";
+        auto data = folder() / "data";
         std::filesystem::remove_all(data);
         std::filesystem::copy(consentedData(), data, std::filesystem::copy_options::recursive);
         setenv("ZAVRO_DATA_DIR", data.c_str(), 1);
@@ -157,17 +137,14 @@ struct ColdStartFixture {
         for (auto& request : requests) {
             if (bareArguments.size() > 1)
                 bareArguments.push_back("--next");
-            auto body = folder / (std::string(request.path).substr(4) + ".body");
+            auto body = folder() / (std::string(request.path).substr(4) + ".body");
             writeFile(body, net::formEncode(ZavroNetEncryptManager::getZavroEncryptedInformation(request.fields)));
-            bareArguments.insert(bareArguments.end(), { "--silent", "--show-error", "--fail", "--cacert", (folder / "ca.pem").string(),
-                "--data-binary", "@" + body.string(), "https://" + host + "/" + request.path });
+            bareArguments.insert(bareArguments.end(), { "--silent", "--show-error", "--fail", "--cacert", service.caFile().string(),
+                "--data-binary", "@" + body.string(), "https://" + service.host() + "/" + request.path });
         }
     }
 
-    std::filesystem::path folder;
-    std::string host;
-    std::unique_ptr<localservice::LocalService> service;
-    std::unique_ptr<localservice::LocalServer> server;
+    LocalServiceFixture service;
     std::vector<std::string> bareArguments;
 };
 
@@ -180,8 +157,8 @@ ColdStartFixture& fixture()
 void coldStartToLines(benchmark::State& state, const std::string& simulator)
 {
     auto& made = fixture();
-    std::vector<std::string> arguments { simulator, "--headless", "--script", (made.folder / "home.txt").string(), "--out",
-        (made.folder / "shots").string(), "--network", "wifi" };
+    std::vector<std::string> arguments { simulator, "--headless", "--script", (made.folder() / "home.txt").string(), "--out",
+        (made.folder() / "shots").string(), "--network", "wifi" };
     double peakMiB = 0;
     for (auto _ : state) {
         made.freshData();
