@@ -48,6 +48,8 @@ constexpr const char* kFirstFrameFlag = "--first-frame-child";
 
 struct ChildResult {
     double seconds { 0 };
+    // User and system time of the process, less disturbed by other load than `seconds`.
+    double cpuSeconds { 0 };
     double peakMiB { 0 };
     std::string output;
 };
@@ -90,6 +92,8 @@ ChildResult runChild(const std::vector<std::string>& arguments)
         std::exit(1);
     }
     result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; };
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return result;
 }
 
@@ -160,35 +164,46 @@ void coldStartToLines(benchmark::State& state, const std::string& simulator)
     std::vector<std::string> arguments { simulator, "--headless", "--script", (made.folder() / "home.txt").string(), "--out",
         (made.folder() / "shots").string(), "--network", "wifi" };
     double peakMiB = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         made.freshData();
         auto result = runChild(arguments);
         state.SetIterationTime(result.seconds);
         peakMiB = std::max(peakMiB, result.peakMiB);
+        cpuSeconds += result.cpuSeconds;
     }
     state.counters["peak_MiB"] = peakMiB;
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ThreeBareRequests(benchmark::State& state)
 {
     auto& made = fixture();
     double peakMiB = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         auto result = runChild(made.bareArguments);
         if (result.output.find("\"code\":200") == std::string::npos)
             std::abort();
         state.SetIterationTime(result.seconds);
         peakMiB = std::max(peakMiB, result.peakMiB);
+        cpuSeconds += result.cpuSeconds;
     }
     state.counters["peak_MiB"] = peakMiB;
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ThreeBareRequests)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The part of a start that is only loading the simulator's libraries and exiting: its help.
 void BM_SimulatorExecOnly(benchmark::State& state)
 {
-    for (auto _ : state)
-        state.SetIterationTime(runChild({ ZAVRO_SIM_PATH, "--help" }).seconds);
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        auto result = runChild({ ZAVRO_SIM_PATH, "--help" });
+        state.SetIterationTime(result.seconds);
+        cpuSeconds += result.cpuSeconds;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SimulatorExecOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
