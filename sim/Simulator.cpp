@@ -4,6 +4,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextLayout.h"
 #include "sim/FixedReachabilitySource.h"
 #include "sim/MainLoop.h"
 #include "sim/ScriptParser.h"
@@ -32,6 +33,8 @@ int Simulator::main(int argc, char** argv, const Launch& launch)
 
 int Simulator::run(const SimulatorOptions& options, const Launch& launch)
 {
+    // The launch screen waits for the network before the first screen with text comes.
+    ui::TextLayout::prepareInBackground();
     if (options.network)
         net::ReachabilityMonitor::shared().setSource(std::make_unique<FixedReachabilitySource>(*options.network));
     return options.mode == SimulatorMode::Window ? runWindow(launch) : runHeadless(options, launch);
