@@ -6,6 +6,7 @@
 #include "app/screens/ZavroConnectionTimeText.h"
 #include "app/screens/ZavroStoredRecordUuid.h"
 #include "app/views/HomeZavroBottomView.h"
+#include "app/views/HomeZavroSetView.h"
 #include "app/views/ZavroProgressHUD.h"
 #include "core/api/ZavroAcceNetManager.h"
 #include "core/api/ZavroDeviceModelName.h"
@@ -92,6 +93,11 @@ bool isSuccess(const std::optional<ZavroNumber>& code)
 
 }
 
+HomeZavroViewController::HomeZavroViewController(MemberScreenFactory memberScreenFactory)
+    : m_memberScreenFactory(std::move(memberScreenFactory))
+{
+}
+
 std::shared_ptr<HomeZavroViewController> HomeZavroViewController::strongSelf()
 {
     return std::static_pointer_cast<HomeZavroViewController>(shared_from_this());
@@ -114,6 +120,8 @@ void HomeZavroViewController::zavroAcceleratorSetUI()
     view()->addSubview(zavroConnetLabel());
     view()->addSubview(zavroRImageView());
     view()->addSubview(homeZavroBottomView());
+    // Last, so that the shown panel covers the lower panel too.
+    view()->addSubview(homeZavroSetView());
 
     ZavroNetStatusManager::shareInstance().beginZavroDetectionAction();
     ZavroNetSpeedManager::shareZavroNetworkSpeed().startMonitoringZavroNetworkSpeed();
@@ -241,6 +249,20 @@ const std::shared_ptr<HomeZavroBottomView>& HomeZavroViewController::homeZavroBo
     return m_homeZavroBottomView;
 }
 
+const std::shared_ptr<HomeZavroSetView>& HomeZavroViewController::homeZavroSetView()
+{
+    if (!m_homeZavroSetView) {
+        auto units = ZavroDesignUnits::current();
+        m_homeZavroSetView = HomeZavroSetView::initWithFrame({ 0, 0, units.screenWidth(), units.screenHeight() });
+        m_homeZavroSetView->setHidden(true);
+        m_homeZavroSetView->setZavroSetFreeBlock([weakSelf = weakSelf()] {
+            if (auto self = weakSelf.lock())
+                self->pushMemberZavroViewController();
+        });
+    }
+    return m_homeZavroSetView;
+}
+
 void HomeZavroViewController::zavroGetUserDataAction()
 {
     // The visitor id is made only when no stored record names the user.
@@ -325,14 +347,21 @@ void HomeZavroViewController::alertZavroScoreAction()
         review.requestReview();
 }
 
-// The side panel and the line list come with the screen's navigation; until then the settings
-// button and the mode card do nothing.
 void HomeZavroViewController::zavroSetButtonClick()
+{
+    homeZavroSetView()->homeZavroSetShowAction();
+}
+
+// The line list comes with its own screen; until then the mode card does nothing.
+void HomeZavroViewController::pushLinesZavroViewController()
 {
 }
 
-void HomeZavroViewController::pushLinesZavroViewController()
+void HomeZavroViewController::pushMemberZavroViewController()
 {
+    // Without a centre to make, the row does nothing.
+    if (m_memberScreenFactory)
+        pushNextZavroViewController(m_memberScreenFactory(), ui::Animated::Yes);
 }
 
 void HomeZavroViewController::zavroOpenAction()

@@ -5,11 +5,13 @@
 #include "platform/ui/NavigationControllerDelegate.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class HomeZavroBottomView;
+class HomeZavroSetView;
 class ZavroLinesDataInfoModel;
 
 namespace dispatch {
@@ -40,6 +42,11 @@ public:
     static constexpr std::int64_t zavroGlobalPattern = 1;
     static constexpr std::int64_t zavroSpeedPattern = 2;
 
+    // Makes the free-acceleration centre; each opening asks for a new one.
+    using MemberScreenFactory = std::function<std::shared_ptr<ui::ViewController>()>;
+
+    explicit HomeZavroViewController(MemberScreenFactory memberScreenFactory);
+
     std::int64_t zavroOpenStatus() const { return m_zavroOpenStatus; }
     void setZavroOpenStatus(std::int64_t zavroOpenStatus) { m_zavroOpenStatus = zavroOpenStatus; }
     std::int64_t zavroPattern() const { return m_zavroPattern; }
@@ -58,6 +65,9 @@ public:
     const std::shared_ptr<ui::Label>& zavroConnetLabel();
     const std::shared_ptr<ui::ImageView>& zavroRImageView();
     const std::shared_ptr<HomeZavroBottomView>& homeZavroBottomView();
+    // The settings side panel, made hidden on first read; it lies over the whole screen.
+    const std::shared_ptr<HomeZavroSetView>& homeZavroSetView();
+    void setHomeZavroSetView(std::shared_ptr<HomeZavroSetView> panel) { m_homeZavroSetView = std::move(panel); }
 
     // Refreshes the stored visitor or user record, then loads the lines.
     void zavroGetUserDataAction();
@@ -68,8 +78,11 @@ public:
     // Asks the store for a rating on the first launch and every third.
     void alertZavroScoreAction();
 
+    // Shows the side panel.
     void zavroSetButtonClick();
     void pushLinesZavroViewController();
+    // Pushes a new free-acceleration centre; the side panel stays shown under it.
+    void pushMemberZavroViewController();
 
     // The lower panel's start/stop button: connect when idle, else disconnect.
     void zavroOpenAction();
@@ -101,6 +114,7 @@ private:
     std::shared_ptr<HomeZavroViewController> strongSelf();
     std::weak_ptr<HomeZavroViewController> weakSelf() { return strongSelf(); }
 
+    MemberScreenFactory m_memberScreenFactory;
     std::int64_t m_zavroOpenStatus { zavroIdleStatus };
     std::int64_t m_zavroPattern { zavroGlobalPattern };
     std::shared_ptr<ZavroLinesDataInfoModel> m_zavroSelectLineModel;
@@ -113,4 +127,5 @@ private:
     std::shared_ptr<ui::Label> m_zavroConnetLabel;
     std::shared_ptr<ui::ImageView> m_zavroRImageView;
     std::shared_ptr<HomeZavroBottomView> m_homeZavroBottomView;
+    std::shared_ptr<HomeZavroSetView> m_homeZavroSetView;
 };

@@ -2,7 +2,7 @@
 
 #include "app/ZavroLaunchCounterKey.h"
 #include "app/categories/ZavroDesignUnits.h"
-#include "platform/foundation/Settings.h"
+#include "app/categories/ZavroServicePage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -63,11 +63,6 @@ void roundCorners(ui::View& view, double radius)
     layer.setMasksToBounds(true);
     layer.setBorderWidth(0);
     layer.setBorderColor(ui::Color::clear());
-}
-
-void openServicePage(std::string_view page)
-{
-    ui::Application::shared().openURL("https://" + foundation::serviceHost() + "/" + std::string(page));
 }
 
 }
@@ -239,9 +234,9 @@ std::weak_ptr<YsXyZavroViewController> YsXyZavroViewController::weakSelf()
 void YsXyZavroViewController::zavroLinkTapped(std::size_t characterIndex)
 {
     if (characterIndex >= kAgreementLocation && characterIndex < kAgreementLocation + kNameLength)
-        openServicePage("vofw.html");
+        zavroOpenServicePage("vofw.html");
     else if (characterIndex >= kPolicyLocation)
-        openServicePage("voys.html");
+        zavroOpenServicePage("voys.html");
 }
 
 void YsXyZavroViewController::zavroAgreeButtonClick()
