@@ -3,6 +3,7 @@
 #include "app/categories/ZavroDesignUnits.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
+#include "app/screens/LinesZavroViewController.h"
 #include "app/screens/ZavroConnectionTimeText.h"
 #include "app/screens/ZavroStoredRecordUuid.h"
 #include "app/views/HomeZavroBottomView.h"
@@ -352,9 +353,28 @@ void HomeZavroViewController::zavroSetButtonClick()
     homeZavroSetView()->homeZavroSetShowAction();
 }
 
-// The line list comes with its own screen; until then the mode card does nothing.
 void HomeZavroViewController::pushLinesZavroViewController()
 {
+    auto lines = std::make_shared<LinesZavroViewController>();
+    lines->setDataZavroArray(dataZavroArray());
+    lines->setZavroPattern(m_zavroPattern);
+    lines->setLinesZavroBlock([weakSelf = weakSelf()](std::int64_t mode, std::shared_ptr<ZavroLinesDataInfoModel> line) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        // The next connection takes this line; a tunnel already up is left alone.
+        self->m_zavroPattern = mode;
+        self->m_zavroSelectLineModel = std::move(line);
+        self->zavroUpdateUIDataAction();
+    });
+    lines->setLinesZavroPatternBlock([weakSelf = weakSelf()](std::int64_t mode) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->m_zavroPattern = mode;
+        self->zavroUpdateUIDataAction();
+    });
+    pushNextZavroViewController(lines, ui::Animated::Yes);
 }
 
 void HomeZavroViewController::pushMemberZavroViewController()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screens/BaseZavroViewController.h"
+#include "app/screens/ZavroLinesArray.h"
 #include "core/tunnel/ZavroAcceManagerDelegate.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 
@@ -23,10 +24,6 @@ class Button;
 class ImageView;
 class Label;
 }
-
-// The line list as one shared object: the line-list screen marks the chosen line in the same
-// records the home screen holds.
-using ZavroLinesArray = std::vector<std::shared_ptr<ZavroLinesDataInfoModel>>;
 
 // The connection screen, root of the window's navigation controller for the rest of the
 // process: it loads the visitor record and the lines, connects to the chosen line, shows the

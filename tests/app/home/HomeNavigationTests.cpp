@@ -1,6 +1,8 @@
 #include "HomeScreenFixture.h"
 
+#include "app/screens/LinesZavroViewController.h"
 #include "app/views/HomeZavroSetView.h"
+#include "core/api/ZavroLinesDataInfoModel.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -25,8 +27,65 @@ protected:
         tapView(*cell);
     }
 
+    // The mode card, as the lower panel reports it; answers the line list it pushed.
+    std::shared_ptr<LinesZavroViewController> openLineList()
+    {
+        screen->homeZavroBottomView()->homeZavroBottomBlock()(HomeZavroBottomView::zavroChooseActionCode);
+        dispatch.runUntilIdle();
+        return std::dynamic_pointer_cast<LinesZavroViewController>(navigation->topViewController());
+    }
+
+    std::string panelLineText() const { return screen->homeZavroBottomView()->zavroCountryLabel()->text(); }
+    std::string panelModeText() const { return screen->homeZavroBottomView()->zavroChooseTitleLabel()->text(); }
+
     std::vector<std::shared_ptr<StandInCentre>> made;
 };
+
+TEST_F(HomeNavigationTest, LineListGetsTheHomeArrayItselfAndItsChoiceReachesTheLowerPanelAtOnce)
+{
+    show();
+    auto first = screen->zavroSelectLineModel();
+    auto figures = *(*screen->dataZavroArray())[1]->zavroPingNum();
+    auto lines = openLineList();
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->dataZavroArray(), screen->dataZavroArray());
+    EXPECT_EQ(lines->zavroPattern(), HomeZavroViewController::zavroGlobalPattern);
+
+    tapView(*lines->zavroMaxButton());
+    EXPECT_EQ(screen->zavroPattern(), HomeZavroViewController::zavroSpeedPattern);
+    EXPECT_EQ(panelModeText(), "极速模式");
+    EXPECT_EQ(screen->zavroSelectLineModel(), first);
+
+    auto cell = lines->tableZavroView()->cellForRow(1);
+    ASSERT_TRUE(cell);
+    tapView(*cell);
+    const auto& second = (*screen->dataZavroArray())[1];
+    EXPECT_EQ(screen->zavroSelectLineModel(), second);
+    EXPECT_EQ(panelLineText(), "日本 02");
+    EXPECT_EQ(second->zavroPingNum(), figures);
+    EXPECT_EQ(first->zavroSelect(), ZavroNumber(0));
+
+    dispatch.advance(std::chrono::seconds(1));
+    EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(HomeNavigationTest, LineListLeftWithoutAChoiceKeepsTheLineAndTheLastReportedMode)
+{
+    setAnswer("api/ZWgetServer", { 200, "application/json", kNoLines });
+    show();
+    // "暂无线路数据" takes every touch until it goes.
+    dispatch.advance(std::chrono::seconds(2));
+    auto lines = openLineList();
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->tableZavroView()->numberOfRows(), 0);
+    tapView(*lines->zavroMaxButton());
+    tapView(*lines->zavroBackButton());
+
+    EXPECT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(screen->zavroPattern(), HomeZavroViewController::zavroSpeedPattern);
+    EXPECT_EQ(panelModeText(), "极速模式");
+    EXPECT_FALSE(screen->zavroSelectLineModel());
+}
 
 TEST_F(HomeNavigationTest, SidePanelStartsHiddenAsTheTopmostViewAndTheSettingsButtonShowsIt)
 {
