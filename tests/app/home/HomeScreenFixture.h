@@ -3,6 +3,7 @@
 #include "core/api/ApiTestServer.h"
 #include "support/LogCapture.h"
 #include "support/ManualDispatch.h"
+#include "support/ShownOverlays.h"
 
 #include "app/screens/HomeZavroViewController.h"
 #include "app/views/HomeZavroBottomView.h"
@@ -223,26 +224,8 @@ protected:
     }
 
     // Messages on the key window that have not gone yet, oldest first.
-    std::vector<std::string> messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& child : window->subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Text)
-                texts.push_back(overlay->label()->text());
-        }
-        return texts;
-    }
-
-    bool busy() const
-    {
-        for (const auto& child : screen->view()->subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Busy)
-                return true;
-        }
-        return false;
-    }
+    std::vector<std::string> messages() const { return test_support::shownMessages(*window); }
+    bool busy() const { return test_support::isBusy(*screen->view()); }
 
     std::string timeText() const { return screen->zavroTimeLabel()->text(); }
     std::string panelStatusText() const { return screen->homeZavroBottomView()->zavroStatusLabel()->text(); }

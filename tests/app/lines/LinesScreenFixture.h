@@ -1,10 +1,10 @@
 #pragma once
 
 #include "support/ManualDispatch.h"
+#include "support/ShownOverlays.h"
 
 #include "app/screens/LinesZavroViewController.h"
 #include "app/views/LinesZavroTableCell.h"
-#include "app/views/ZavroProgressHUD.h"
 #include "core/api/ZavroLinesDataInfoModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -115,15 +115,7 @@ protected:
         return marks;
     }
 
-    bool busy() const
-    {
-        for (const auto& child : screen->view()->subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Busy)
-                return true;
-        }
-        return false;
-    }
+    bool busy() const { return test_support::isBusy(*screen->view()); }
 
     test::ManualDispatch dispatch;
     std::shared_ptr<ZavroLinesArray> lines { std::make_shared<ZavroLinesArray>() };

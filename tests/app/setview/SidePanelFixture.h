@@ -4,9 +4,9 @@
 #include "support/ManualDispatch.h"
 #include "support/RecordingURLOpener.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ShownOverlays.h"
 
 #include "app/views/HomeZavroSetView.h"
-#include "app/views/ZavroProgressHUD.h"
 #include "app/views/ZavroSetTableCell.h"
 #include "core/store/ZavroUserDataManager.h"
 #include "platform/ui/Application.h"
@@ -70,28 +70,6 @@ protected:
             }
         }
         ADD_FAILURE() << "no row " << title;
-    }
-
-    // Messages on a view that have not gone yet, oldest first.
-    static std::vector<std::string> messagesOn(const ui::View& view)
-    {
-        std::vector<std::string> texts;
-        for (const auto& child : view.subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Text)
-                texts.push_back(overlay->label()->text());
-        }
-        return texts;
-    }
-
-    static bool busyOn(const ui::View& view)
-    {
-        for (const auto& child : view.subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Busy)
-                return true;
-        }
-        return false;
     }
 
     test::ManualDispatch dispatch;
