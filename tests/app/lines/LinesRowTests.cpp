@@ -78,5 +78,24 @@ TEST(LinesLayout, PhoneFramesAsTheDesignListsThem)
     EXPECT_DOUBLE_EQ(screen->tableZavroView()->rowHeight(), 75);
 }
 
+
+// On the phone both design fractions are 1, so only a taller screen shows a size taken from
+// the wrong dimension.
+TEST(LinesLayout, TabletScalesEachSizeByItsOwnDimension)
+{
+    test::DeviceProfileScope scope("tablet");
+    auto d = test::Design::current();
+    LinesZavroTableCell cell("LinesZavroTableCell");
+    EXPECT_TRUE(test::sameFrame(cell.zavroLineView()->frame(), { d.w(25), d.h(75) - 1, d.w(325), 1 }));
+    EXPECT_TRUE(test::sameFrame(cell.zavroCountryLabel()->frame(), { d.w(25) + d.h(33) + d.h(26), d.h(19), 10, d.h(15) }));
+    EXPECT_TRUE(test::sameFrame(cell.zavroSelectImgView()->frame(), { d.W - d.w(24) - d.h(15), d.h(30), d.h(15), d.h(15) }));
+    EXPECT_TRUE(test::sameFrame(cell.zavroSignalImgView()->frame(),
+        { d.W - d.w(24) - d.h(15) - d.w(13) - d.h(15), d.h(30), d.h(15), d.h(15) }));
+
+    auto screen = std::make_shared<LinesZavroViewController>();
+    EXPECT_TRUE(test::sameFrame(screen->zavroChooseBgView()->frame(),
+        { d.w(25), ZavroStatusBarHeight() + 8 + 33 + d.h(10), d.w(325), d.h(44) }));
+    EXPECT_TRUE(test::sameFrame(screen->zavroMaxButton()->frame(), { d.w(325) / 2, d.h(5), d.w(325) / 2 - d.w(6), d.h(34) }));
+}
 }
 }

@@ -107,6 +107,22 @@ TEST_F(SidePanelTest, ColumnAndCloseAreaSplitTheScreenAndBothCloseButtonsHideThe
     }
 }
 
+TEST(SidePanelLayout, TabletScalesEachSizeByItsOwnDimension)
+{
+    test::DeviceProfileScope scope("tablet");
+    auto d = test::Design::current();
+    auto panel = HomeZavroSetView::initWithFrame({ 0, 0, d.W, d.H });
+    EXPECT_TRUE(test::sameFrame(panel->zavroBlueView()->frame(), { 0, 0, 0.6 * d.W, d.H }));
+    double logoTop = ZavroStatusBarHeight() + 8 + d.h(33) + d.h(31);
+    EXPECT_TRUE(test::sameFrame(panel->zavroLogoImgView()->frame(), { d.w(25), logoTop, d.h(75), d.h(75) }));
+    EXPECT_TRUE(test::sameFrame(panel->zavroNameLabel()->frame(), { d.w(25), logoTop + d.h(83), 0.6 * d.W - 2 * d.w(25), d.h(17) }));
+    EXPECT_TRUE(test::sameFrame(panel->tableZavroView()->frame(), { 0, logoTop + d.h(138), 0.6 * d.W, 5 * d.h(61) }));
+    auto cell = std::dynamic_pointer_cast<ZavroSetTableCell>(panel->tableZavroView()->cellForRow(0));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(test::sameFrame(cell->zavroImageView()->frame(), { d.w(19), d.h(18), d.h(25), d.h(25) }));
+    EXPECT_DOUBLE_EQ(cell->zavroTitleLabel()->x(), d.w(19) + d.h(25) + d.w(10));
+}
+
 TEST_F(SidePanelTest, PageRowsOpenTheServicePagesAndThePanelStays)
 {
     panel->homeZavroSetShowAction();
