@@ -3,6 +3,7 @@
 #include "platform/dispatch/GlobalQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
+#include "platform/vpn/FaultSetting.h"
 #include "platform/vpn/Notifications.h"
 #include "platform/vpn/SimulatedBackend.h"
 
@@ -16,8 +17,10 @@ Manager& Manager::shared()
 
 Manager::Manager()
 {
-    setBackend(std::make_shared<SimulatedBackend>(
-        ConfigurationFile(foundation::dataDirectory() / "vpn-configuration.json"), keychain::Keychain::shared()));
+    auto simulated = std::make_shared<SimulatedBackend>(
+        ConfigurationFile(foundation::dataDirectory() / "vpn-configuration.json"), keychain::Keychain::shared());
+    injectFaultsFromEnvironment(*simulated);
+    setBackend(std::move(simulated));
 }
 
 void Manager::setBackend(std::shared_ptr<Backend> backend)
