@@ -149,7 +149,8 @@ TEST_P(FaultRun, ShowsItsMessageStaysResponsiveAndKeepsTheRecords)
     std::string port;
     if (c.service == Service::Down) {
         // A port that just had a listener and has none now.
-        port = startLocalService(work / "data").port;
+        std::filesystem::create_directory(work / "gone");
+        port = startLocalService(work / "gone").port;
     } else {
         service = c.service == Service::Untrusted ? startUntrustedLocalService(work.path())
                                                    : startLocalService(work.path(), c.serviceFlags);
