@@ -271,7 +271,8 @@ void HomeZavroViewController::zavroGetUserDataAction()
         [self = strongSelf()](std::optional<foundation::Value> reply, std::optional<net::HttpError> error) {
             ZavroProgressHUD::dismissZavroProgressTo(self->view());
             auto answer = error || !reply ? nullptr : ZavroRecordMapper::recordFromValue<ZavroLoginModel>(*reply);
-            if (answer && isSuccess(answer->code())) {
+            // An accepted answer without its record must not wipe the one that names the user.
+            if (answer && isSuccess(answer->code()) && answer->data()) {
                 auto record = ModelZavroTransformDiction().dicZavroFromObject(answer->data());
                 if (ZavroUserDataManager::getZavroUserData())
                     ZavroUserDataManager::saveZavroUserDataWithData(record);

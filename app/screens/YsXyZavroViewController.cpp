@@ -1,5 +1,6 @@
 #include "app/screens/YsXyZavroViewController.h"
 
+#include "app/ZavroConsentPendingKey.h"
 #include "app/ZavroLaunchCounterKey.h"
 #include "app/categories/ZavroDesignUnits.h"
 #include "app/categories/ZavroRoundCorners.h"
@@ -66,6 +67,9 @@ YsXyZavroViewController::YsXyZavroViewController(NextScreenFactory nextScreenFac
 void YsXyZavroViewController::viewDidLoad()
 {
     BaseZavroViewController::viewDidLoad();
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setBool(true, kZavroConsentPendingKey);
+    defaults.synchronize();
     zavroOpenSetUI();
 }
 
@@ -232,6 +236,9 @@ void YsXyZavroViewController::zavroLinkTapped(std::size_t characterIndex)
 
 void YsXyZavroViewController::zavroAgreeButtonClick()
 {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.removeObjectForKey(kZavroConsentPendingKey);
+    defaults.synchronize();
     pushHomeZavroViewController();
 }
 
