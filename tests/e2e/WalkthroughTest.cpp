@@ -1,6 +1,5 @@
 #include "EndToEnd.h"
 
-#include "platform/foundation/AtomicFile.h"
 #include "platform/vpn/ConfigurationFile.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryDirectory.h"
