@@ -4,16 +4,14 @@
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
 #include "app/screens/ZavroConnectionTimeText.h"
+#include "app/screens/ZavroRefreshedRecord.h"
 #include "app/screens/ZavroStoredRecordUuid.h"
 #include "app/views/HomeZavroBottomView.h"
 #include "app/views/ZavroProgressHUD.h"
 #include "core/api/ZavroAcceNetManager.h"
 #include "core/api/ZavroDeviceModelName.h"
-#include "core/api/ZavroLoginModel.h"
-#include "core/api/ZavroRecordMapper.h"
 #include "core/monitors/ZavroNetSpeedManager.h"
 #include "core/monitors/ZavroNetStatusManager.h"
-#include "core/store/ModelZavroTransformDiction.h"
 #include "core/store/ZavroUserDataManager.h"
 #include "core/tunnel/ZavroAcceManager.h"
 #include "platform/dispatch/GlobalQueue.h"
@@ -250,14 +248,8 @@ void HomeZavroViewController::zavroGetUserDataAction()
     ZavroAcceNetManager::zavroGetUserDataWithUUID(uuid,
         [self = strongSelf()](std::optional<foundation::Value> reply, std::optional<net::HttpError> error) {
             ZavroProgressHUD::dismissZavroProgressTo(self->view());
-            auto answer = error || !reply ? nullptr : ZavroRecordMapper::recordFromValue<ZavroLoginModel>(*reply);
-            if (answer && isSuccess(answer->code())) {
-                auto record = ModelZavroTransformDiction().dicZavroFromObject(answer->data());
-                if (ZavroUserDataManager::getZavroUserData())
-                    ZavroUserDataManager::saveZavroUserDataWithData(record);
-                else
-                    ZavroUserDataManager::saveZavroTouristDataWithData(record);
-            }
+            if (!error)
+                zavroStoreRefreshedRecord(reply);
             self->zavroGetLinesListAction();
         });
 }
