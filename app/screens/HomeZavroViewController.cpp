@@ -3,6 +3,7 @@
 #include "app/categories/ZavroDesignUnits.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
+#include "app/categories/ZavroScreenParts.h"
 #include "app/screens/ZavroConnectionTimeText.h"
 #include "app/screens/ZavroRefreshedRecord.h"
 #include "app/screens/ZavroStoredRecordUuid.h"
@@ -164,10 +165,8 @@ const std::shared_ptr<ZavroLinesArray>& HomeZavroViewController::dataZavroArray(
 
 const std::shared_ptr<ui::ImageView>& HomeZavroViewController::zavroBgImageView()
 {
-    if (!m_zavroBgImageView) {
-        auto units = ZavroDesignUnits::current();
-        m_zavroBgImageView = zavroImageView({ 0, 0, units.screenWidth(), units.screenHeight() }, "Zavro_Home_Image 1");
-    }
+    if (!m_zavroBgImageView)
+        m_zavroBgImageView = zavroScreenBackgroundView();
     return m_zavroBgImageView;
 }
 

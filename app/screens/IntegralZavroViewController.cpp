@@ -5,6 +5,7 @@
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLabel.h"
 #include "app/categories/ZavroLayout.h"
+#include "app/categories/ZavroScreenParts.h"
 #include "app/views/IntegralZavroTableCell.h"
 #include "app/views/ZavroProgressHUD.h"
 #include "core/api/ZavroAcceNetManager.h"
@@ -106,20 +107,15 @@ void IntegralZavroViewController::zavroShowNoUIAciton()
 
 const std::shared_ptr<ui::ImageView>& IntegralZavroViewController::zavroBgImageView()
 {
-    if (!m_zavroBgImageView) {
-        auto units = ZavroDesignUnits::current();
-        m_zavroBgImageView = zavroImageView({ 0, 0, units.screenWidth(), units.screenHeight() }, "Zavro_Home_Image 1");
-    }
+    if (!m_zavroBgImageView)
+        m_zavroBgImageView = zavroScreenBackgroundView();
     return m_zavroBgImageView;
 }
 
 const std::shared_ptr<ui::Label>& IntegralZavroViewController::zavroTitleLabel()
 {
-    if (!m_zavroTitleLabel) {
-        auto units = ZavroDesignUnits::current();
-        m_zavroTitleLabel = zavroLabel({ 0, ZavroStatusBarHeight(), units.screenWidth(), units.h(44) }, "积分明细",
-            ui::Font::boldSystemFont(units.h(18)), ui::Color::hex("#000000"), ui::TextAlignment::Center);
-    }
+    if (!m_zavroTitleLabel)
+        m_zavroTitleLabel = zavroScreenTitleLabel("积分明细");
     return m_zavroTitleLabel;
 }
 

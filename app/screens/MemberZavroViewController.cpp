@@ -5,6 +5,7 @@
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLabel.h"
 #include "app/categories/ZavroLayout.h"
+#include "app/categories/ZavroScreenParts.h"
 #include "app/categories/ZavroShapeView.h"
 #include "app/screens/IntegralZavroViewController.h"
 #include "app/screens/ZavroRefreshedRecord.h"
@@ -319,20 +320,15 @@ void MemberZavroViewController::zavroGetUserDataAction()
 
 const std::shared_ptr<ui::ImageView>& MemberZavroViewController::zavroBgImageView()
 {
-    if (!m_zavroBgImageView) {
-        auto units = ZavroDesignUnits::current();
-        m_zavroBgImageView = zavroImageView({ 0, 0, units.screenWidth(), units.screenHeight() }, "Zavro_Home_Image 1");
-    }
+    if (!m_zavroBgImageView)
+        m_zavroBgImageView = zavroScreenBackgroundView();
     return m_zavroBgImageView;
 }
 
 const std::shared_ptr<ui::Label>& MemberZavroViewController::zavroTitleLabel()
 {
-    if (!m_zavroTitleLabel) {
-        auto units = ZavroDesignUnits::current();
-        m_zavroTitleLabel = zavroLabel({ 0, ZavroStatusBarHeight(), units.screenWidth(), units.h(44) }, "会员",
-            ui::Font::boldSystemFont(units.h(18)), ui::Color::hex("#000000"), ui::TextAlignment::Center);
-    }
+    if (!m_zavroTitleLabel)
+        m_zavroTitleLabel = zavroScreenTitleLabel("会员");
     return m_zavroTitleLabel;
 }
 

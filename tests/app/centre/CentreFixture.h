@@ -89,8 +89,8 @@ protected:
         std::filesystem::remove(m_defaultsFile, ignored);
     }
 
-    // Pushes a new centre and waits for its task list.
-    void show()
+    // Pushes a new centre, which sends its task-list request.
+    void push()
     {
         window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
@@ -98,6 +98,12 @@ protected:
         window->setRootViewController(navigation);
         screen = std::make_shared<MemberZavroViewController>();
         navigation->pushViewController(screen, ui::Animated::No);
+    }
+
+    // Pushes a new centre and waits for its task list.
+    void show()
+    {
+        push();
         ASSERT_TRUE(waitForAnswers("api/ZWtask", 1));
     }
 

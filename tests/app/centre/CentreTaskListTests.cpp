@@ -78,12 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Centre, CentreTaskCount,
 TEST_F(CentreTest, TheTaskTableWaitsHiddenAndOneTallUntilTheFirstList)
 {
     test_support::apiServer().hold();
-    window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
-    window->makeKeyAndVisible();
-    navigation = ui::NavigationController::create(std::make_shared<ui::ViewController>());
-    window->setRootViewController(navigation);
-    screen = std::make_shared<MemberZavroViewController>();
-    navigation->pushViewController(screen, ui::Animated::No);
+    push();
     dispatch.runUntilIdle();
 
     EXPECT_TRUE(screen->tableZavroTView()->isHidden());
