@@ -2,6 +2,7 @@
 
 #include "app/ZavroLaunchCounterKey.h"
 #include "app/screens/HomeZavroViewController.h"
+#include "app/screens/MemberZavroViewController.h"
 #include "app/screens/OpenZavroViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -43,7 +44,7 @@ void AppDelegate::pushOpenZavroViewController()
     m_window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     m_window->setBackgroundColor(ui::Color::white());
     auto launchScreen = std::make_shared<OpenZavroViewController>([] {
-        return std::make_shared<HomeZavroViewController>();
+        return std::make_shared<HomeZavroViewController>([] { return std::make_shared<MemberZavroViewController>(); });
     });
     launchScreen->setWindow(m_window);
     m_window->setRootViewController(ui::NavigationController::create(launchScreen));

@@ -5,6 +5,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/ui/Application.h"
 #include "sim/FixedReachabilitySource.h"
+#include "sim/HeadlessURLOpener.h"
 #include "sim/MainLoop.h"
 #include "sim/ScriptParser.h"
 #include "sim/ScriptRunner.h"
@@ -66,9 +67,11 @@ int Simulator::runHeadless(const SimulatorOptions& options, const Launch& launch
         return exitUsage;
     }
     MainLoop loop;
+    auto opener = std::make_shared<HeadlessURLOpener>(std::cout);
+    ui::Application::shared().setURLOpener(opener);
     launch(ui::Application::shared());
     dispatch::mainQueue().runPending();
-    ScriptRunner runner(loop, options.screenshotFolder, std::cout);
+    ScriptRunner runner(loop, options.screenshotFolder, std::cout, *opener);
     if (auto failure = runner.run(std::get<std::vector<ScriptStep>>(parsed))) {
         std::cerr << "zavro-sim: failed at " << failure->describe() << "\n";
         return exitFailure;

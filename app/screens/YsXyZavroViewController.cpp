@@ -2,7 +2,8 @@
 
 #include "app/ZavroLaunchCounterKey.h"
 #include "app/categories/ZavroDesignUnits.h"
-#include "platform/foundation/Settings.h"
+#include "app/categories/ZavroRoundCorners.h"
+#include "app/categories/ZavroServicePage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -53,21 +54,6 @@ std::shared_ptr<ui::Label> makeBlackLabel(const ui::Rect& frame, const ui::Font&
     label->setTextAlignment(alignment);
     label->setTextColor(kBlack);
     return label;
-}
-
-// Rounded corners that clip the content, with no border.
-void roundCorners(ui::View& view, double radius)
-{
-    auto& layer = view.layer();
-    layer.setCornerRadius(radius);
-    layer.setMasksToBounds(true);
-    layer.setBorderWidth(0);
-    layer.setBorderColor(ui::Color::clear());
-}
-
-void openServicePage(std::string_view page)
-{
-    ui::Application::shared().openURL("https://" + foundation::serviceHost() + "/" + std::string(page));
 }
 
 }
@@ -130,7 +116,7 @@ const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroWhiteView()
         m_zavroWhiteView = std::make_shared<ui::View>(ui::Rect { 0, 0, cardWidth(units), units.h(490) });
         m_zavroWhiteView->setCenterX(zavroBgView()->centerX());
         m_zavroWhiteView->setBackgroundColor(ui::Color::white());
-        roundCorners(*m_zavroWhiteView, units.h(10));
+        zavroRoundCorners(*m_zavroWhiteView, units.h(10));
     }
     return m_zavroWhiteView;
 }
@@ -204,7 +190,7 @@ const std::shared_ptr<ui::Button>& YsXyZavroViewController::zavroAgreeButton()
         m_zavroAgreeButton->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
         m_zavroAgreeButton->setTitleFont(ui::Font::boldSystemFont(units.h(17)));
         m_zavroAgreeButton->setBackgroundColor(kBlue);
-        roundCorners(*m_zavroAgreeButton, units.h(22));
+        zavroRoundCorners(*m_zavroAgreeButton, units.h(22));
         m_zavroAgreeButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
             if (auto self = weakSelf.lock())
                 self->zavroAgreeButtonClick();
@@ -239,9 +225,9 @@ std::weak_ptr<YsXyZavroViewController> YsXyZavroViewController::weakSelf()
 void YsXyZavroViewController::zavroLinkTapped(std::size_t characterIndex)
 {
     if (characterIndex >= kAgreementLocation && characterIndex < kAgreementLocation + kNameLength)
-        openServicePage("vofw.html");
+        zavroOpenServicePage("vofw.html");
     else if (characterIndex >= kPolicyLocation)
-        openServicePage("voys.html");
+        zavroOpenServicePage("voys.html");
 }
 
 void YsXyZavroViewController::zavroAgreeButtonClick()

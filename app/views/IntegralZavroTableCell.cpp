@@ -29,15 +29,13 @@ void IntegralZavroTableCell::setModel(std::shared_ptr<ZavroIntegralDataModel> mo
     m_model = std::move(model);
     if (!m_model)
         return;
-    zavroTitleLabel()->setText(m_model->zavroName().value_or(""));
+    zavroShowFittedText(*zavroTitleLabel(), m_model->zavroName().value_or(""));
     // An absent time counts as the epoch's first second.
-    zavroInfoLabel()->setText(ZavroTools::shareInstance().getZavroTimeWithSeconds(m_model->addtime().value_or("0"), "yyyy-MM-dd HH:mm:ss"));
+    zavroShowFittedText(*zavroInfoLabel(), ZavroTools::shareInstance().getZavroTimeWithSeconds(m_model->addtime().value_or("0"), "yyyy-MM-dd HH:mm:ss"));
     // Only "1" exactly earns the plus sign; the colours stay the same for both signs.
     std::string amount = (m_model->type() == "1" ? "+" : "-") + m_model->score().value_or("");
     zavroInteLabel()->setText(amount);
     zavroNumberLabel()->setText(amount);
-    zavroFitLabelWidth(*zavroTitleLabel());
-    zavroFitLabelWidth(*zavroInfoLabel());
     zavroPlaceNumberLabel();
 }
 

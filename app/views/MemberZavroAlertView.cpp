@@ -3,6 +3,7 @@
 #include "app/categories/ZavroDesignUnits.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLabel.h"
+#include "app/categories/ZavroRoundCorners.h"
 #include "app/categories/ZavroShapeView.h"
 #include "core/api/ZavroFreeDataModel.h"
 #include "core/store/ZavroTools.h"
@@ -18,10 +19,7 @@ std::shared_ptr<ui::Button> makeCapsuleButton(const ui::Rect& frame, const char*
     auto units = ZavroDesignUnits::current();
     auto button = std::make_shared<ui::Button>(frame);
     button->setBackgroundColor(background);
-    button->layer().setCornerRadius(units.h(22));
-    button->layer().setMasksToBounds(true);
-    button->layer().setBorderWidth(0);
-    button->layer().setBorderColor(ui::Color::clear());
+    zavroRoundCorners(*button, units.h(22));
     button->setTitle(title, ui::ControlState::Normal);
     button->setTitleColor(titleColor, ui::ControlState::Normal);
     button->setTitleFont(ui::Font::systemFont(units.h(14)));

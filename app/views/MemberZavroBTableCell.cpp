@@ -25,10 +25,8 @@ void MemberZavroBTableCell::setModel(std::shared_ptr<ZavroFreeExchangeModel> mod
     m_model = std::move(model);
     if (!m_model)
         return;
-    zavroTitleLabel()->setText(m_model->name().value_or(""));
-    zavroInfoLabel()->setText(m_model->score().value_or("") + "积分");
-    zavroFitLabelWidth(*zavroTitleLabel());
-    zavroFitLabelWidth(*zavroInfoLabel());
+    zavroShowFittedText(*zavroTitleLabel(), m_model->name().value_or(""));
+    zavroShowFittedText(*zavroInfoLabel(), m_model->score().value_or("") + "积分");
 }
 
 void MemberZavroBTableCell::zavroButtonClick()

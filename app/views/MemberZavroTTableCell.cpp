@@ -28,11 +28,9 @@ void MemberZavroTTableCell::setModel(std::shared_ptr<ZavroFreeTaskModel> model)
     m_model = std::move(model);
     if (!m_model)
         return;
-    zavroTitleLabel()->setText(m_model->name().value_or(""));
-    zavroInfoLabel()->setText(m_model->describe().value_or(""));
+    zavroShowFittedText(*zavroTitleLabel(), m_model->name().value_or(""));
+    zavroShowFittedText(*zavroInfoLabel(), m_model->describe().value_or(""));
     zavroInteLabel()->setText("+" + m_model->score().value_or(""));
-    zavroFitLabelWidth(*zavroTitleLabel());
-    zavroFitLabelWidth(*zavroInfoLabel());
 
     bool advertisement = m_model->type() == "1";
     zavroImgBgView()->setHidden(!advertisement);

@@ -3,6 +3,7 @@
 #include "app/categories/ZavroDesignUnits.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLabel.h"
+#include "app/categories/ZavroRoundCorners.h"
 #include "app/categories/ZavroShapeView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -61,10 +62,7 @@ std::shared_ptr<ui::Button> zavroRowButton(const std::string& title)
     ui::Rect frame { units.screenWidth() - units.tabletW(50) - b, units.h(25), b + units.tabletW(25), units.h(26) };
     auto button = std::make_shared<ui::Button>(frame);
     button->setBackgroundColor(ui::Color::hex("#5B94EF"));
-    button->layer().setCornerRadius(units.h(13));
-    button->layer().setMasksToBounds(true);
-    button->layer().setBorderWidth(0);
-    button->layer().setBorderColor(ui::Color::clear());
+    zavroRoundCorners(*button, units.h(13));
     button->setTitle(title, ui::ControlState::Normal);
     button->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
     button->setTitleFont(font);

@@ -1,6 +1,7 @@
 #include "SpawnedProcess.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/vpn/ConfigurationFile.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestCertificates.h"
@@ -52,8 +53,9 @@ std::optional<std::string> listeningPort(e2e::SpawnedProcess& service, const std
 }
 
 // The walk-through script of the run command, headless against the local service: what the
-// script expects on screen at each step, the screenshots, and the requests the service saw.
-TEST(Walkthrough, LaunchConsentHomeConnectAndDisconnectAgainstTheLocalService)
+// script expects on screen at each step, the screenshots, the VPN configuration it left and the
+// requests the service saw.
+TEST(Walkthrough, ConsentHomeLineListConnectionAndSidePanelAgainstTheLocalService)
 {
     test_support::TemporaryDirectory work;
     const auto& certificates = test_support::TestCertificates::shared();
@@ -90,20 +92,30 @@ TEST(Walkthrough, LaunchConsentHomeConnectAndDisconnectAgainstTheLocalService)
     // The screens the script waited for and checked, in their order.
     const std::vector<std::string> checkpoints = {
         "expect \"用户隐私政策\"", "tap \"同意并继续\"",
-        "wait-for \"中国线路1\"", "expect \"开始\"", "expect-not \"同意并继续\"", "tap \"开始\"",
+        "wait-for \"中国线路1\"", "expect \"开始\"", "expect-not \"同意并继续\"",
+        "tap \"全局模式\"", "wait-for \"极速模式\"", "tap \"极速模式\"", "tap \"香港线路2\"",
+        "wait-for \"开始\"", "expect \"香港线路2\"", "expect \"极速模式\"", "tap \"开始\"",
         "wait-for \"连接成功\"", "expect \"断开\"", "tap \"断开\"",
-        "wait-for \"开始\"", "expect-not \"断开\"", "all steps passed",
+        "wait-for \"开始\"", "expect-not \"断开\"",
+        "wait-for \"联系我们\"", "expect \"ID:ZV\"", "tap \"版本号\"", "expect \"1.0.3\"",
+        "tap \"联系我们\"", "open URL: mailto:", "expect-opened \"mailto:\"", "all steps passed",
     };
     std::size_t position = 0;
     for (const auto& checkpoint : checkpoints) {
         position = log.find(checkpoint, position);
         ASSERT_NE(position, std::string::npos) << checkpoint << " missing or out of order in\n" << log;
     }
-    for (const char* screen : { "1-consent", "2-home", "3-connected", "4-disconnected" })
+    for (const char* screen : { "1-consent", "2-home", "3-lines", "4-connected", "5-disconnected", "6-settings" })
         EXPECT_GT(std::filesystem::file_size(work / "shots" / (std::string(screen) + ".png")), 0u) << screen;
 
+    // The connection went through the line chosen in the list.
+    auto saved = vpn::ConfigurationFile(work / "data" / "vpn-configuration.json").read();
+    ASSERT_TRUE(saved.configuration && saved.configuration->protocolConfiguration);
+    EXPECT_EQ(saved.configuration->protocolConfiguration->serverAddress, "203.0.113.2");
+    EXPECT_EQ(saved.configuration->protocolConfiguration->username, "line2");
+
     EXPECT_EQ(linesOf(contents(work / "requests.log")),
-        (std::vector<std::string> { "api/ZWtongji", "api/ZWyouke", "api/ZWgetServer" }));
+        (std::vector<std::string> { "api/ZWtongji", "api/ZWyouke", "api/ZWgetServer", "api/ZWgetEmail" }));
 }
 
 }

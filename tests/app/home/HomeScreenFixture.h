@@ -158,7 +158,7 @@ protected:
     {
         window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
-        screen = std::make_shared<HomeZavroViewController>();
+        screen = std::make_shared<HomeZavroViewController>(memberScreenFactory);
         navigation = ui::NavigationController::create(screen);
         window->setRootViewController(navigation);
         ASSERT_TRUE(waitForLineAnswers(1));
@@ -247,6 +247,8 @@ protected:
     std::string timeText() const { return screen->zavroTimeLabel()->text(); }
     std::string panelStatusText() const { return screen->homeZavroBottomView()->zavroStatusLabel()->text(); }
 
+    // What the side panel's "免费加速" row pushes; a test sets it before show().
+    HomeZavroViewController::MemberScreenFactory memberScreenFactory;
     test::ManualDispatch dispatch;
     test_support::LogCapture log;
     std::shared_ptr<vpn::SimulatedBackend> m_backend;

@@ -87,6 +87,14 @@ TEST_F(LocalServiceTest, ListsALineForEachCountryWithAFlag)
     EXPECT_EQ(countries, (std::vector<std::string> { "中国", "香港", "日本", "韩国", "新加坡", "美国", "英国", "法国", "德国", "俄罗斯", "菲律宾" }));
 }
 
+TEST_F(LocalServiceTest, AnswersTheContactLinkAsAMailAddress)
+{
+    auto answer = call("api/ZWgetEmail", {});
+    EXPECT_EQ(answer["code"], 200);
+    ASSERT_TRUE(answer["data"].is_string());
+    EXPECT_TRUE(answer["data"].get<std::string>().starts_with("mailto:")) << answer["data"];
+}
+
 TEST_F(LocalServiceTest, CompletionsAddPointsAndExchangesSpendThemOnMembershipTime)
 {
     std::string uid = registerVisitor("points");
