@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ManualDispatch.h"
+#include "support/ScreenOverlays.h"
 
 #include "app/screens/LinesZavroViewController.h"
 #include "app/views/LinesZavroTableCell.h"
@@ -115,15 +116,7 @@ protected:
         return marks;
     }
 
-    bool busy() const
-    {
-        for (const auto& child : screen->view()->subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Busy)
-                return true;
-        }
-        return false;
-    }
+    bool busy() const { return test_support::showsBusyIndicator(*screen->view()); }
 
     test::ManualDispatch dispatch;
     std::shared_ptr<ZavroLinesArray> lines { std::make_shared<ZavroLinesArray>() };

@@ -2,6 +2,7 @@
 
 #include "core/api/ApiTestServer.h"
 #include "support/ManualDispatch.h"
+#include "support/ScreenOverlays.h"
 #include "support/RecordingURLOpener.h"
 #include "support/ScopedEnvironment.h"
 
@@ -73,26 +74,9 @@ protected:
     }
 
     // Messages on a view that have not gone yet, oldest first.
-    static std::vector<std::string> messagesOn(const ui::View& view)
-    {
-        std::vector<std::string> texts;
-        for (const auto& child : view.subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Text)
-                texts.push_back(overlay->label()->text());
-        }
-        return texts;
-    }
+    static std::vector<std::string> messagesOn(const ui::View& view) { return test_support::shownMessages(view); }
 
-    static bool busyOn(const ui::View& view)
-    {
-        for (const auto& child : view.subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Busy)
-                return true;
-        }
-        return false;
-    }
+    static bool busyOn(const ui::View& view) { return test_support::showsBusyIndicator(view); }
 
     test::ManualDispatch dispatch;
     std::shared_ptr<test_support::RecordingURLOpener> opener { std::make_shared<test_support::RecordingURLOpener>() };
