@@ -1,6 +1,7 @@
 #include "app/screens/HomeZavroViewController.h"
 
 #include "app/categories/ZavroDesignUnits.h"
+#include "app/categories/ZavroImageButton.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
 #include "app/categories/ZavroScreenParts.h"
@@ -30,7 +31,6 @@
 #include "platform/services/StoreReview.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -184,10 +184,7 @@ const std::shared_ptr<ui::Button>& HomeZavroViewController::zavroSetButton()
     if (!m_zavroSetButton) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.w(25), ZavroStatusBarHeight() + 8, units.h(33), units.h(33) };
-        m_zavroSetButton = std::make_shared<ui::Button>(frame);
-        auto image = ui::Image::named("Zavro_Home_Image 2");
-        m_zavroSetButton->setBackgroundImage(image, ui::ControlState::Normal);
-        m_zavroSetButton->setBackgroundImage(image, ui::ControlState::Highlighted);
+        m_zavroSetButton = zavroImageButton(frame, "Zavro_Home_Image 2");
         m_zavroSetButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
             if (auto self = weakSelf.lock())
                 self->zavroSetButtonClick();

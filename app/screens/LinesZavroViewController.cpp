@@ -1,6 +1,7 @@
 #include "app/screens/LinesZavroViewController.h"
 
 #include "app/categories/ZavroDesignUnits.h"
+#include "app/categories/ZavroImageButton.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
 #include "app/categories/ZavroRoundCorners.h"
@@ -10,7 +11,6 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -141,10 +141,7 @@ const std::shared_ptr<ui::Button>& LinesZavroViewController::zavroBackButton()
 {
     if (!m_zavroBackButton) {
         auto units = ZavroDesignUnits::current();
-        m_zavroBackButton = std::make_shared<ui::Button>(ui::Rect { units.w(25), ZavroStatusBarHeight() + 8, 33, 33 });
-        auto image = ui::Image::named("Zavro_Set_Image 2");
-        m_zavroBackButton->setBackgroundImage(image, ui::ControlState::Normal);
-        m_zavroBackButton->setBackgroundImage(image, ui::ControlState::Highlighted);
+        m_zavroBackButton = zavroImageButton({ units.w(25), ZavroStatusBarHeight() + 8, 33, 33 }, "Zavro_Set_Image 2");
         bindTouchUpInside(*m_zavroBackButton, &LinesZavroViewController::zavroBackButtonClick);
     }
     return m_zavroBackButton;

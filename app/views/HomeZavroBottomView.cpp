@@ -3,6 +3,7 @@
 #include "app/categories/LabelZavroFitting.h"
 #include "app/categories/ZavroNumberText.h"
 #include "app/categories/ZavroDesignUnits.h"
+#include "app/categories/ZavroImageButton.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroShapeView.h"
 #include "core/api/ZavroLinesDataInfoModel.h"
@@ -271,10 +272,7 @@ const std::shared_ptr<ui::Button>& HomeZavroBottomView::zavroUpdateButton()
     if (!m_zavroUpdateButton) {
         auto units = ZavroDesignUnits::current();
         double side = units.h(35);
-        m_zavroUpdateButton = std::make_shared<ui::Button>(ui::Rect { units.screenWidth() - units.w(24) - side, units.h(65), side, side });
-        auto picture = ui::Image::named("Zavro_Home_Image 6");
-        m_zavroUpdateButton->setBackgroundImage(picture, ui::ControlState::Normal);
-        m_zavroUpdateButton->setBackgroundImage(picture, ui::ControlState::Highlighted);
+        m_zavroUpdateButton = zavroImageButton({ units.screenWidth() - units.w(24) - side, units.h(65), side, side }, "Zavro_Home_Image 6");
         bindTouchUpInside(*m_zavroUpdateButton, &HomeZavroBottomView::zavroUpdateButtonClick);
     }
     return m_zavroUpdateButton;

@@ -2,6 +2,7 @@
 
 #include "app/categories/LabelZavroFitting.h"
 #include "app/categories/ZavroDesignUnits.h"
+#include "app/categories/ZavroImageButton.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
 #include "app/categories/ZavroServicePage.h"
@@ -16,7 +17,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -194,10 +194,8 @@ const std::shared_ptr<ui::Button>& HomeZavroSetView::zavroBackButton()
 {
     if (!m_zavroBackButton) {
         auto units = ZavroDesignUnits::current();
-        m_zavroBackButton = std::make_shared<ui::Button>(ui::Rect { units.w(25), ZavroStatusBarHeight() + 8, units.h(33), units.h(33) });
-        auto image = ui::Image::named("Zavro_Set_Image 2");
-        m_zavroBackButton->setBackgroundImage(image, ui::ControlState::Normal);
-        m_zavroBackButton->setBackgroundImage(image, ui::ControlState::Highlighted);
+        ui::Rect frame { units.w(25), ZavroStatusBarHeight() + 8, units.h(33), units.h(33) };
+        m_zavroBackButton = zavroImageButton(frame, "Zavro_Set_Image 2");
         bindClose(*m_zavroBackButton);
     }
     return m_zavroBackButton;

@@ -5,7 +5,7 @@
 #include "support/MainQueueWait.h"
 #include "support/ManualDispatch.h"
 #include "support/RecordingURLOpener.h"
-#include "support/ScreenOverlays.h"
+#include "support/ShownOverlays.h"
 
 #include "app/categories/ZavroDesignUnits.h"
 #include "app/screens/MemberZavroViewController.h"
@@ -147,7 +147,7 @@ protected:
     }
 
     std::vector<std::string> messages() const { return test_support::shownMessages(*window); }
-    bool busy() const { return test_support::showsBusyIndicator(*screen->view()); }
+    bool busy() const { return test_support::isBusy(*screen->view()); }
 
     test::ManualDispatch dispatch;
     test_support::LogCapture log;

@@ -2,7 +2,7 @@
 #include "support/LogCapture.h"
 #include "support/MainQueueWait.h"
 #include "support/ManualDispatch.h"
-#include "support/ScreenOverlays.h"
+#include "support/ShownOverlays.h"
 
 #include "app/categories/ZavroDesignUnits.h"
 #include "app/screens/IntegralZavroViewController.h"
@@ -52,7 +52,7 @@ protected:
         screen = std::make_shared<IntegralZavroViewController>();
         navigation->pushViewController(screen, ui::Animated::No);
         ASSERT_TRUE(test_support::runMainQueueUntil([&] {
-            return !test_support::CannedAnswers::requestsTo("api/ZWscorelog").empty() && !test_support::showsBusyIndicator(*screen->view());
+            return !test_support::CannedAnswers::requestsTo("api/ZWscorelog").empty() && !test_support::isBusy(*screen->view());
         }));
         dispatch.runUntilIdle();
     }
@@ -187,7 +187,7 @@ TEST_F(PointsHistoryTest, TheCentresButtonPushesAFreshHistoryEachTime)
     auto centre = std::make_shared<MemberZavroViewController>();
     navigation = ui::NavigationController::create(centre);
     window->setRootViewController(navigation);
-    ASSERT_TRUE(test_support::runMainQueueUntil([&] { return !test_support::showsBusyIndicator(*centre->view()); }));
+    ASSERT_TRUE(test_support::runMainQueueUntil([&] { return !test_support::isBusy(*centre->view()); }));
 
     std::shared_ptr<ui::ViewController> first;
     for (int visit = 1; visit <= 2; ++visit) {
@@ -200,7 +200,7 @@ TEST_F(PointsHistoryTest, TheCentresButtonPushesAFreshHistoryEachTime)
         first = history;
         ASSERT_TRUE(test_support::runMainQueueUntil([&] {
             return test_support::CannedAnswers::requestsTo("api/ZWscorelog").size() == static_cast<std::size_t>(visit)
-                && !test_support::showsBusyIndicator(*history->view());
+                && !test_support::isBusy(*history->view());
         }));
         dispatch.runUntilIdle();
         window->tap(history->zavroBackButton()->convertToWindow(history->zavroBackButton()->bounds().center()));

@@ -4,7 +4,7 @@
 #include "support/CannedAnswers.h"
 #include "support/LogCapture.h"
 #include "support/ManualDispatch.h"
-#include "support/ScreenOverlays.h"
+#include "support/ShownOverlays.h"
 
 #include "app/screens/HomeZavroViewController.h"
 #include "app/views/HomeZavroBottomView.h"
@@ -212,8 +212,7 @@ protected:
 
     // Messages on the key window that have not gone yet, oldest first.
     std::vector<std::string> messages() const { return test_support::shownMessages(*window); }
-
-    bool busy() const { return test_support::showsBusyIndicator(*screen->view()); }
+    bool busy() const { return test_support::isBusy(*screen->view()); }
 
     std::string timeText() const { return screen->zavroTimeLabel()->text(); }
     std::string panelStatusText() const { return screen->homeZavroBottomView()->zavroStatusLabel()->text(); }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "support/ManualDispatch.h"
-#include "support/ScreenOverlays.h"
+#include "support/ShownOverlays.h"
 
 #include "app/screens/LinesZavroViewController.h"
 #include "app/views/LinesZavroTableCell.h"
-#include "app/views/ZavroProgressHUD.h"
 #include "core/api/ZavroLinesDataInfoModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -116,7 +115,7 @@ protected:
         return marks;
     }
 
-    bool busy() const { return test_support::showsBusyIndicator(*screen->view()); }
+    bool busy() const { return test_support::isBusy(*screen->view()); }
 
     test::ManualDispatch dispatch;
     std::shared_ptr<ZavroLinesArray> lines { std::make_shared<ZavroLinesArray>() };

@@ -2,12 +2,11 @@
 
 #include "core/api/ApiTestServer.h"
 #include "support/ManualDispatch.h"
-#include "support/ScreenOverlays.h"
 #include "support/RecordingURLOpener.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ShownOverlays.h"
 
 #include "app/views/HomeZavroSetView.h"
-#include "app/views/ZavroProgressHUD.h"
 #include "app/views/ZavroSetTableCell.h"
 #include "core/store/ZavroUserDataManager.h"
 #include "platform/ui/Application.h"
@@ -72,11 +71,6 @@ protected:
         }
         ADD_FAILURE() << "no row " << title;
     }
-
-    // Messages on a view that have not gone yet, oldest first.
-    static std::vector<std::string> messagesOn(const ui::View& view) { return test_support::shownMessages(view); }
-
-    static bool busyOn(const ui::View& view) { return test_support::showsBusyIndicator(view); }
 
     test::ManualDispatch dispatch;
     std::shared_ptr<test_support::RecordingURLOpener> opener { std::make_shared<test_support::RecordingURLOpener>() };

@@ -10,6 +10,9 @@
 namespace setview_test {
 namespace {
 
+using test_support::isBusy;
+using test_support::shownMessages;
+
 double designHeight(double k)
 {
     return k / 667 * ui::Screen::main().bounds().height();
@@ -118,10 +121,10 @@ TEST_F(SidePanelTest, VersionRowShowsTheShortVersionOverTheWholePanelForASecond)
 {
     panel->homeZavroSetShowAction();
     tapRow("版本号");
-    EXPECT_EQ(messagesOn(*panel), std::vector<std::string> { "1.0.3" });
-    EXPECT_TRUE(messagesOn(*panel->zavroBlueView()).empty());
+    EXPECT_EQ(shownMessages(*panel), std::vector<std::string> { "1.0.3" });
+    EXPECT_TRUE(shownMessages(*panel->zavroBlueView()).empty());
     dispatch.advance(std::chrono::seconds(2));
-    EXPECT_TRUE(messagesOn(*panel).empty());
+    EXPECT_TRUE(shownMessages(*panel).empty());
 }
 
 TEST_F(SidePanelTest, FreeAccelerationRowCallsTheOwnerAndThePanelStays)
@@ -148,10 +151,10 @@ TEST_P(ContactOutcome, HidesTheBusyIndicatorThenShowsOneOutcomeOverTheBlueColumn
     apiServer().setAnswer(GetParam().answer);
     panel->homeZavroSetShowAction();
     tapRow("联系我们");
-    EXPECT_TRUE(busyOn(*panel->zavroBlueView()));
-    ASSERT_TRUE(test_support::runMainQueueUntil([&] { return !busyOn(*panel->zavroBlueView()); }));
+    EXPECT_TRUE(isBusy(*panel->zavroBlueView()));
+    ASSERT_TRUE(test_support::runMainQueueUntil([&] { return !isBusy(*panel->zavroBlueView()); }));
 
-    EXPECT_EQ(messagesOn(*panel->zavroBlueView()), GetParam().messages);
+    EXPECT_EQ(shownMessages(*panel->zavroBlueView()), GetParam().messages);
     EXPECT_EQ(opener->opened, GetParam().opened);
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(apiServer().requests().size(), 1u);

@@ -3,14 +3,12 @@
 #include "app/views/ZavroProgressHUD.h"
 #include "platform/ui/Label.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace test_support {
 
-// The one-second messages on a view (the key window, for the screens) that have not gone yet,
-// oldest first.
+// The messages on a view that have not started to go, oldest first.
 inline std::vector<std::string> shownMessages(const ui::View& view)
 {
     std::vector<std::string> texts;
@@ -22,8 +20,8 @@ inline std::vector<std::string> shownMessages(const ui::View& view)
     return texts;
 }
 
-// Whether a busy indicator that is not hiding lies on the view.
-inline bool showsBusyIndicator(const ui::View& view)
+// Whether a busy indicator that has not started to go lies on the view.
+inline bool isBusy(const ui::View& view)
 {
     for (const auto& child : view.subviews()) {
         auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
