@@ -2,6 +2,7 @@
 
 #include "app/ZavroLaunchCounterKey.h"
 #include "app/screens/HomeZavroViewController.h"
+#include "app/screens/MemberZavroViewController.h"
 #include "app/screens/OpenZavroViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -43,8 +44,7 @@ void AppDelegate::pushOpenZavroViewController()
     m_window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     m_window->setBackgroundColor(ui::Color::white());
     auto launchScreen = std::make_shared<OpenZavroViewController>([] {
-        // No free-acceleration centre yet: the side panel's row does nothing until one is made here.
-        return std::make_shared<HomeZavroViewController>(HomeZavroViewController::MemberScreenFactory());
+        return std::make_shared<HomeZavroViewController>([] { return std::make_shared<MemberZavroViewController>(); });
     });
     launchScreen->setWindow(m_window);
     m_window->setRootViewController(ui::NavigationController::create(launchScreen));

@@ -175,6 +175,10 @@ Action action(const std::vector<Token>& tokens)
             return textStep<ExpectNot>(arguments, "expect-not");
         if (command.text == "expect-opened")
             return textStep<ExpectOpened>(arguments, "expect-opened");
+        if (command.text == "remember")
+            return textStep<Remember>(arguments, "remember");
+        if (command.text == "expect-changed")
+            return textStep<ExpectChanged>(arguments, "expect-changed");
         if (command.text == "screenshot")
             return screenshot(arguments);
     }

@@ -42,6 +42,16 @@ bool isShown(std::string_view text)
     return window && ScreenText::find(*window, text);
 }
 
+// The whole text of the topmost view showing `text`.
+std::optional<std::string> shownText(std::string_view text)
+{
+    auto window = ui::Application::shared().keyWindow();
+    auto found = window ? ScreenText::find(*window, text) : std::nullopt;
+    if (!found)
+        return std::nullopt;
+    return found->text;
+}
+
 }
 
 ScriptRunner::ScriptRunner(EventLoop& loop, std::filesystem::path screenshotFolder, std::ostream& log,
@@ -123,6 +133,28 @@ std::optional<std::string> ScriptRunner::perform(const ExpectOpened& step)
     if (m_opener.hasOpenedWithPrefix(step.prefix))
         return std::nullopt;
     return "no address starting with \"" + step.prefix + "\" was opened";
+}
+
+std::optional<std::string> ScriptRunner::perform(const Remember& step)
+{
+    auto shown = shownText(step.text);
+    if (!shown)
+        return notShown(step.text);
+    m_remembered[step.text] = *shown;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::perform(const ExpectChanged& step)
+{
+    auto remembered = m_remembered.find(step.text);
+    if (remembered == m_remembered.end())
+        return "nothing was remembered for \"" + step.text + "\"";
+    auto shown = shownText(step.text);
+    if (!shown)
+        return notShown(step.text);
+    if (*shown == remembered->second)
+        return "\"" + *shown + "\" has not changed";
+    return std::nullopt;
 }
 
 std::optional<std::string> ScriptRunner::perform(const Screenshot& step)

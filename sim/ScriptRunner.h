@@ -4,6 +4,7 @@
 #include "sim/StepFailure.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -33,12 +34,16 @@ private:
     std::optional<std::string> perform(const Expect& step);
     std::optional<std::string> perform(const ExpectNot& step);
     std::optional<std::string> perform(const ExpectOpened& step);
+    std::optional<std::string> perform(const Remember& step);
+    std::optional<std::string> perform(const ExpectChanged& step);
     std::optional<std::string> perform(const Screenshot& step);
 
     EventLoop& m_loop;
     std::filesystem::path m_screenshotFolder;
     std::ostream& m_log;
     const HeadlessURLOpener& m_opener;
+    // The whole texts noted by remember, by the text they were found with.
+    std::map<std::string, std::string> m_remembered;
 };
 
 }

@@ -52,13 +52,26 @@ struct ExpectOpened {
     bool operator==(const ExpectOpened&) const = default;
 };
 
+// Notes the whole text of the topmost view showing this text, for a later expect-changed.
+struct Remember {
+    std::string text;
+    bool operator==(const Remember&) const = default;
+};
+
+// Holds when the topmost view showing this text now shows a whole text other than the one
+// remembered for it: a value that the steps in between should have changed.
+struct ExpectChanged {
+    std::string text;
+    bool operator==(const ExpectChanged&) const = default;
+};
+
 // Saves the key window as NAME.png in the output folder.
 struct Screenshot {
     std::string name;
     bool operator==(const Screenshot&) const = default;
 };
 
-using StepAction = std::variant<TapText, TapPoint, Wait, WaitFor, Expect, ExpectNot, ExpectOpened, Screenshot>;
+using StepAction = std::variant<TapText, TapPoint, Wait, WaitFor, Expect, ExpectNot, ExpectOpened, Remember, ExpectChanged, Screenshot>;
 
 // One line of a script: what to do, and where it came from for messages.
 struct ScriptStep {

@@ -4,19 +4,18 @@
 #include "app/categories/ZavroImageButton.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
+#include "app/categories/ZavroScreenParts.h"
 #include "app/screens/LinesZavroViewController.h"
 #include "app/screens/ZavroConnectionTimeText.h"
+#include "app/screens/ZavroRefreshedRecord.h"
 #include "app/screens/ZavroStoredRecordUuid.h"
 #include "app/views/HomeZavroBottomView.h"
 #include "app/views/HomeZavroSetView.h"
 #include "app/views/ZavroProgressHUD.h"
 #include "core/api/ZavroAcceNetManager.h"
 #include "core/api/ZavroDeviceModelName.h"
-#include "core/api/ZavroLoginModel.h"
-#include "core/api/ZavroRecordMapper.h"
 #include "core/monitors/ZavroNetSpeedManager.h"
 #include "core/monitors/ZavroNetStatusManager.h"
-#include "core/store/ModelZavroTransformDiction.h"
 #include "core/store/ZavroUserDataManager.h"
 #include "core/tunnel/ZavroAcceManager.h"
 #include "platform/dispatch/GlobalQueue.h"
@@ -175,10 +174,8 @@ const std::shared_ptr<ZavroLinesArray>& HomeZavroViewController::dataZavroArray(
 
 const std::shared_ptr<ui::ImageView>& HomeZavroViewController::zavroBgImageView()
 {
-    if (!m_zavroBgImageView) {
-        auto units = ZavroDesignUnits::current();
-        m_zavroBgImageView = zavroImageView({ 0, 0, units.screenWidth(), units.screenHeight() }, "Zavro_Home_Image 1");
-    }
+    if (!m_zavroBgImageView)
+        m_zavroBgImageView = zavroScreenBackgroundView();
     return m_zavroBgImageView;
 }
 
@@ -270,15 +267,8 @@ void HomeZavroViewController::zavroGetUserDataAction()
     ZavroAcceNetManager::zavroGetUserDataWithUUID(uuid,
         [self = strongSelf()](std::optional<foundation::Value> reply, std::optional<net::HttpError> error) {
             ZavroProgressHUD::dismissZavroProgressTo(self->view());
-            auto answer = error || !reply ? nullptr : ZavroRecordMapper::recordFromValue<ZavroLoginModel>(*reply);
-            // An accepted answer without its record must not wipe the one that names the user.
-            if (answer && isSuccess(answer->code()) && answer->data()) {
-                auto record = ModelZavroTransformDiction().dicZavroFromObject(answer->data());
-                if (ZavroUserDataManager::getZavroUserData())
-                    ZavroUserDataManager::saveZavroUserDataWithData(record);
-                else
-                    ZavroUserDataManager::saveZavroTouristDataWithData(record);
-            }
+            if (!error)
+                zavroStoreRefreshedRecord(reply);
             self->zavroGetLinesListAction();
         });
 }

@@ -5,6 +5,7 @@
 #include "app/categories/ZavroDesignUnits.h"
 #include "app/categories/ZavroImageButton.h"
 #include "app/categories/ZavroImageView.h"
+#include "app/categories/ZavroShapeView.h"
 #include "core/api/ZavroLinesDataInfoModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -37,19 +38,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> zavroFla
     { "俄罗斯", "Zavro_Lines_Image 12" },
     { "菲律宾", "Zavro_Lines_Image 13" },
 } };
-
-// A rounded shape that clips its content; a border width of 0 goes with a clear border.
-std::shared_ptr<ui::View> makeShape(const ui::Rect& frame, const ui::Color& background, double radius,
-    double borderWidth, const ui::Color& borderColor)
-{
-    auto view = std::make_shared<ui::View>(frame);
-    view->setBackgroundColor(background);
-    view->layer().setCornerRadius(radius);
-    view->layer().setMasksToBounds(true);
-    view->layer().setBorderWidth(borderWidth);
-    view->layer().setBorderColor(borderColor);
-    return view;
-}
 
 // Starts 10 points wide; the setters fit it to each new text.
 std::shared_ptr<ui::Label> makeFittedLabel(const ui::Rect& frame, const ui::Font& font, const ui::Color& color)
@@ -173,7 +161,7 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroWhiteSmallView()
     if (!m_zavroWhiteSmallView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.screenWidth() / 2 - units.h(85), 0, units.h(170), units.h(90) };
-        m_zavroWhiteSmallView = makeShape(frame, ui::Color::white(), units.h(45), 0, ui::Color::clear());
+        m_zavroWhiteSmallView = zavroShapeView(frame, ui::Color::white(), units.h(45), 0, ui::Color::clear());
     }
     return m_zavroWhiteSmallView;
 }
@@ -183,7 +171,7 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroLineView()
     if (!m_zavroLineView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.h(10), units.h(10), units.h(150), units.h(70) };
-        m_zavroLineView = makeShape(frame, ui::Color::white(), units.h(35), 1, zavroNavyColor);
+        m_zavroLineView = zavroShapeView(frame, ui::Color::white(), units.h(35), 1, zavroNavyColor);
     }
     return m_zavroLineView;
 }
@@ -193,7 +181,7 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroLineBoldView()
     if (!m_zavroLineBoldView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.h(5), units.h(5), units.h(140), units.h(60) };
-        m_zavroLineBoldView = makeShape(frame, zavroBlueColor, units.h(30), 5, zavroNavyColor);
+        m_zavroLineBoldView = zavroShapeView(frame, zavroBlueColor, units.h(30), 5, zavroNavyColor);
     }
     return m_zavroLineBoldView;
 }
@@ -203,7 +191,7 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroStatusImgBgView()
     if (!m_zavroStatusImgBgView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.h(13), units.h(12), units.h(36), units.h(36) };
-        m_zavroStatusImgBgView = makeShape(frame, ui::Color::hex("#5887E3"), units.h(18), 0, ui::Color::clear());
+        m_zavroStatusImgBgView = zavroShapeView(frame, ui::Color::hex("#5887E3"), units.h(18), 0, ui::Color::clear());
     }
     return m_zavroStatusImgBgView;
 }
@@ -295,7 +283,7 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroCountryBgView()
     if (!m_zavroCountryBgView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.w(25), zavroUpdateButton()->bottom() + units.h(25), units.screenWidth() - units.h(50), units.h(50) };
-        m_zavroCountryBgView = makeShape(frame, ui::Color::white(), units.h(25), 1, zavroNavyColor);
+        m_zavroCountryBgView = zavroShapeView(frame, ui::Color::white(), units.h(25), 1, zavroNavyColor);
     }
     return m_zavroCountryBgView;
 }
@@ -337,7 +325,7 @@ const std::shared_ptr<ui::View>& HomeZavroBottomView::zavroChooseBgView()
     if (!m_zavroChooseBgView) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.w(25), zavroCountryBgView()->bottom() + units.h(18), units.screenWidth() - units.h(50), units.h(50) };
-        m_zavroChooseBgView = makeShape(frame, zavroBlueColor, units.h(25), 0, ui::Color::clear());
+        m_zavroChooseBgView = zavroShapeView(frame, zavroBlueColor, units.h(25), 0, ui::Color::clear());
     }
     return m_zavroChooseBgView;
 }

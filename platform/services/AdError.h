@@ -9,6 +9,7 @@ enum class AdErrorCode {
     NetworkError,
     AlreadyPresented, // an ad is shown once
     AnotherAdShowing,
+    NoWindow,         // the presenting screen is not on screen
 };
 
 // Why an ad could not be loaded or presented.

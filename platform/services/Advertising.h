@@ -2,6 +2,7 @@
 
 #include "platform/services/AdError.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,10 +14,13 @@ namespace services {
 class RewardedAd;
 
 // The advertising service: records its start, loads rewarded ads and knows which one is
-// showing. Tests and the simulator read what it recorded and inject load or present failures.
-// Main thread only.
+// showing. Tests and the simulator read what it recorded and inject load or present failures;
+// the run-time setting ZAVRO_AD_FAILURE ("load" or "present") makes every load or every
+// presentation fail, so both failures can be seen in the running application. Main thread only.
 class Advertising {
 public:
+    static constexpr std::chrono::milliseconds loadDelay { 500 };
+
     // Exactly one of the two is set.
     using LoadCompletion = std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)>;
 
@@ -31,7 +35,7 @@ public:
 
     // Loads for foundation::adUnitId().
     void loadRewardedAd(LoadCompletion completion);
-    // The completion runs on the main queue, after this call has returned.
+    // The completion runs on the main queue loadDelay after this call, as a network fetch would.
     void loadRewardedAd(std::string adUnitId, LoadCompletion completion);
     // The unit ids of every load asked for, in order.
     const std::vector<std::string>& loadRequests() const { return m_loadRequests; }

@@ -2,6 +2,9 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/services/Advertising.h"
+#include "platform/services/RewardedAdView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace services {
 
@@ -20,10 +23,7 @@ void RewardedAd::present(RewardHandler rewardHandler)
         failure = m_owner.beginShowing(shared_from_this());
 
     if (failure) {
-        deliver([failure = std::move(*failure)](RewardedAd& ad) {
-            if (ad.m_events.failedToPresent)
-                ad.m_events.failedToPresent(ad, failure);
-        });
+        failPresentation(std::move(*failure));
         return;
     }
     m_state = State::Showing;
@@ -31,6 +31,26 @@ void RewardedAd::present(RewardHandler rewardHandler)
     deliver([](RewardedAd& ad) {
         if (ad.m_events.willPresent)
             ad.m_events.willPresent(ad);
+    });
+}
+
+void RewardedAd::present(const std::shared_ptr<ui::ViewController>& rootViewController, RewardHandler rewardHandler)
+{
+    auto window = rootViewController ? rootViewController->view()->window() : nullptr;
+    if (!window) {
+        failPresentation({ AdErrorCode::NoWindow, "The screen is in no window" });
+        return;
+    }
+    present(std::move(rewardHandler));
+    if (isShowing())
+        RewardedAdView::showOver(*window, shared_from_this());
+}
+
+void RewardedAd::failPresentation(AdError failure)
+{
+    deliver([failure = std::move(failure)](RewardedAd& ad) {
+        if (ad.m_events.failedToPresent)
+            ad.m_events.failedToPresent(ad, failure);
     });
 }
 

@@ -6,12 +6,16 @@
 #include <memory>
 #include <string>
 
+namespace ui {
+class ViewController;
+}
+
 namespace services {
 
 class Advertising;
 
-// A loaded rewarded ad. It has no view of its own: while it is presented "the ad is showing",
-// and the screen that shows it draws it and ends it through finishWatching() and dismiss().
+// A loaded rewarded ad. Presented from a screen it lays a RewardedAdView over that screen's
+// window, which counts down to the reward and closes through finishWatching() and dismiss().
 // Every callback runs on the main queue after the call that caused it has returned. Main
 // thread only; the Advertising that loaded it must outlive it.
 class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
@@ -26,8 +30,11 @@ public:
 
     void setFullScreenEvents(FullScreenEvents events) { m_events = std::move(events); }
 
-    // Shows the ad: will-present follows, or failed-to-present when the ad was presented
-    // before, another ad is showing, or a failure was injected into the owner.
+    // Shows the ad over the window of `rootViewController`'s view: will-present follows, or
+    // failed-to-present when the ad was presented before, another ad is showing, a failure was
+    // injected into the owner, or the screen is in no window.
+    void present(const std::shared_ptr<ui::ViewController>& rootViewController, RewardHandler rewardHandler);
+    // The same without a view, for a caller that draws the ad itself.
     void present(RewardHandler rewardHandler);
     // The viewer watched to the end: the reward handler runs, once.
     void finishWatching();
@@ -38,6 +45,7 @@ private:
     enum class State { Loaded, Showing, Used };
 
     void deliver(std::function<void(RewardedAd&)> event);
+    void failPresentation(AdError failure);
 
     Advertising& m_owner;
     std::string m_adUnitId;

@@ -15,7 +15,7 @@ namespace {
 // The walk-through script of the run command, headless against the local service: what the
 // script expects on screen at each step, the screenshots, the VPN configuration it left and the
 // requests the service saw.
-TEST(Walkthrough, ConsentHomeLineListConnectionAndSidePanelAgainstTheLocalService)
+TEST(Walkthrough, ConsentHomeLineListConnectionSidePanelAndCentreAgainstTheLocalService)
 {
     test_support::TemporaryDirectory work;
     auto service = startLocalService(work.path());
@@ -38,14 +38,21 @@ TEST(Walkthrough, ConsentHomeLineListConnectionAndSidePanelAgainstTheLocalServic
         "wait-for \"连接成功\"", "expect \"断开\"", "tap \"断开\"",
         "wait-for \"开始\"", "expect-not \"断开\"",
         "wait-for \"联系我们\"", "expect \"ID:ZV\"", "tap \"版本号\"", "expect \"1.0.3\"",
-        "tap \"联系我们\"", "open URL: mailto:", "expect-opened \"mailto:\"", "all steps passed",
+        "tap \"联系我们\"", "open URL: mailto:", "expect-opened \"mailto:\"",
+        "remember \"有效期：\"", "tap \"免费加速\"", "wait-for \"观看视频\"", "expect-not \"每日签到\"",
+        "tap \"去完成\"", "wait-for \"秒后可获得奖励\"", "wait-for \"已获得奖励\"", "tap \"关闭\"",
+        "tap \"放弃机会\"", "tap \"去五星好评\"", "open URL: https://127.0.0.1:" + *port + "/app/id", "expect \"60\"",
+        "wait-for \"积分不足\"", "wait-for \"兑换成功\"", "expect \"40\"",
+        "tap \"积分明细\"", "expect \"-20\"", "expect \"+50\"", "expect \"+10\"",
+        "expect-changed \"有效期：\"", "all steps passed",
     };
     std::size_t position = 0;
     for (const auto& checkpoint : checkpoints) {
         position = log.find(checkpoint, position);
         ASSERT_NE(position, std::string::npos) << checkpoint << " missing or out of order in\n" << log;
     }
-    for (const char* screen : { "1-consent", "2-home", "3-lines", "4-connected", "5-disconnected", "6-settings" })
+    for (const char* screen : { "1-consent", "2-home", "3-lines", "4-connected", "5-disconnected", "6-settings", "7-centre",
+             "8-advertisement", "9-rate-prompt", "10-centre-after-tasks", "11-points-history", "12-settings-after-exchange" })
         EXPECT_GT(std::filesystem::file_size(work / "shots" / (std::string(screen) + ".png")), 0u) << screen;
 
     // The connection went through the line chosen in the list.
@@ -54,8 +61,12 @@ TEST(Walkthrough, ConsentHomeLineListConnectionAndSidePanelAgainstTheLocalServic
     EXPECT_EQ(saved.configuration->protocolConfiguration->serverAddress, "203.0.113.2");
     EXPECT_EQ(saved.configuration->protocolConfiguration->username, "line2");
 
+    // The centre: a task list at its start and after each completion and the refresh; the
+    // declined rating completes with nothing earned; the refused exchange refreshes nothing.
     EXPECT_EQ(linesOf(contents(work / "requests.log")),
-        (std::vector<std::string> { "api/ZWtongji", "api/ZWyouke", "api/ZWgetServer", "api/ZWgetEmail" }));
+        (std::vector<std::string> { "api/ZWtongji", "api/ZWyouke", "api/ZWgetServer", "api/ZWgetEmail",
+            "api/ZWtask", "api/ZWcomplete", "api/ZWtask", "api/ZWcomplete", "api/ZWtask", "api/ZWcomplete", "api/ZWtask",
+            "api/ZWexchange", "api/ZWexchange", "api/ZWyouke", "api/ZWtask", "api/ZWscorelog" }));
 }
 
 }

@@ -120,6 +120,28 @@ TEST_F(ScriptRunnerTest, ExpectOpenedLooksForAnAddressStartingWithThePrefix)
     EXPECT_EQ(failure->reason, "no address starting with \"help@\" was opened");
 }
 
+// A value the steps in between must change: the label's whole text, found by a part of it.
+TEST_F(ScriptRunnerTest, ExpectChangedComparesWithTheRememberedWholeText)
+{
+    test::TapScreen screen;
+    EXPECT_FALSE(run("remember \"点\"\ntap \"按钮\"\nexpect-changed \"点\"\n"));
+
+    struct Case {
+        std::string script;
+        std::string reason;
+    } cases[] = {
+        { "remember \"点\"\nexpect-changed \"点\"\n", "\"已点\" has not changed" },
+        { "expect-changed \"点\"\n", "nothing was remembered for \"点\"" },
+        { "remember \"没有\"\n", "no visible view shows \"没有\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto failure = run(c.script);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->reason, c.reason);
+    }
+}
+
 TEST_F(ScriptRunnerTest, WaitForReturnsWhenTheTextAppearsAndNoLater)
 {
     test::TapScreen screen(3s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
+#include "tools/localservice/PointsLedger.h"
 #include "tools/localservice/RequestSignature.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct Answer {
     std::string body;
 };
 
-// The service's side of the nine endpoints: visitors registered on "api/ZWyouke", a fixed
+// The service's side of the nine endpoints and of the store's write-review page: visitors registered on "api/ZWyouke", a fixed
 // list of lines, tasks whose completions add points, exchanges that spend them on membership
 // time, a points log. Every API request must carry a valid signature; a wrong signature or
 // field is answered with a code other than 200 and a `msg`. Safe to call from many threads.
@@ -39,13 +40,7 @@ public:
 private:
     foundation::Value registerVisitor(const Fields& fields);
     foundation::Value serverList() const;
-    foundation::Value taskList(const std::string& uid) const;
-    foundation::Value completeTask(const std::string& uid, const Fields& fields);
-    foundation::Value exchange(const std::string& uid, const Fields& fields);
-    foundation::Value pointsLog(const std::string& uid) const;
     foundation::Value statistics(const Fields& fields) const;
-    foundation::Value* findUser(const std::string& uid);
-    void addLogEntry(const std::string& uid, const std::string& name, const std::string& pid, const std::string& score, const std::string& type);
     void save() const;
 
     std::string m_salt;
@@ -53,8 +48,9 @@ private:
     std::function<std::int64_t()> m_now;
     std::optional<foundation::Value> m_firstLineEndpoint;
     std::mutex m_mutex;
-    // {"nextId": n, "users": {uid: user}, "log": {uid: [entries]}, "completions": {uid: {taskId: n}}}
+    // {"nextId": n, "users": {uid: user}} and the ledger's own parts.
     foundation::Value m_state;
+    std::optional<PointsLedger> m_ledger;
 };
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/ApiTestServer.h"
+#include "support/CannedAnswers.h"
 #include "support/LogCapture.h"
 #include "support/ManualDispatch.h"
 #include "support/ShownOverlays.h"
@@ -35,7 +36,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -112,12 +112,6 @@ class HomeScreenTest : public testing::Test {
 protected:
     HomeScreenTest()
     {
-        apiServer().clearRequests();
-        apiServer().setHandler([answers = m_answers](const httplib::Request& request, httplib::Response& response) {
-            auto answer = answers->answerFor(request.path);
-            response.status = answer.status;
-            response.set_content(answer.body, answer.contentType.c_str());
-        });
         setAnswer("api/ZWyouke", { 200, "application/json", kVisitorAnswer });
         setAnswer("api/ZWgetServer", { 200, "application/json", kThreeLines });
         foundation::UserDefaults::resetStandard(m_defaultsFile);
@@ -143,15 +137,13 @@ protected:
         foundation::NotificationCenter::defaultCenter().removeAllObserversForTesting();
         ZavroAcceManager::shareInstance().setDelegate({});
         foundation::Device::setCurrent(std::nullopt);
-        apiServer().setHandler(nullptr);
         std::error_code ignored;
         std::filesystem::remove(m_defaultsFile, ignored);
     }
 
     void setAnswer(const std::string& path, test_support::CannedAnswer answer)
     {
-        std::lock_guard lock(m_answers->mutex);
-        m_answers->byPath["/" + path] = std::move(answer);
+        m_answers.set(path, std::move(answer));
     }
 
     // Shows the screen as the launch screen does and waits until its line list has answered.
@@ -182,12 +174,7 @@ protected:
 
     static std::vector<test_support::RecordedRequest> requestsTo(const std::string& path)
     {
-        std::vector<test_support::RecordedRequest> found;
-        for (auto& request : apiServer().requests()) {
-            if (request.path == "/" + path)
-                found.push_back(std::move(request));
-        }
-        return found;
+        return test_support::CannedAnswers::requestsTo(path);
     }
 
     // Reports the network as the system would; false when nobody is watching it.
@@ -240,20 +227,7 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation;
 
 private:
-    struct Answers {
-        std::mutex mutex;
-        std::map<std::string, test_support::CannedAnswer> byPath;
-
-        test_support::CannedAnswer answerFor(const std::string& path)
-        {
-            std::lock_guard lock(mutex);
-            auto found = byPath.find(path);
-            return found == byPath.end() ? test_support::CannedAnswer { 200, "application/json", R"({"code":200,"msg":"成功"})" }
-                                         : found->second;
-        }
-    };
-
-    std::shared_ptr<Answers> m_answers { std::make_shared<Answers>() };
+    test_support::CannedAnswers m_answers;
     std::shared_ptr<ScriptedReachability::Channel> m_reachability { std::make_shared<ScriptedReachability::Channel>() };
     std::filesystem::path m_defaultsFile { std::filesystem::temp_directory_path()
         / ("zavro-home-defaults-" + std::to_string(getpid()) + ".json") };

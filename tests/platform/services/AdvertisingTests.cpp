@@ -27,7 +27,7 @@ protected:
             EXPECT_FALSE(error);
             loaded = std::move(ad);
         });
-        m_dispatch.runUntilIdle();
+        m_dispatch.advance(Advertising::loadDelay);
         EXPECT_TRUE(loaded);
         if (loaded)
             loaded->setFullScreenEvents(recordingEvents());
@@ -70,9 +70,11 @@ TEST_F(AdvertisingTest, LoadCompletesOnTheMainQueueForTheConfiguredUnit)
         EXPECT_FALSE(error);
         loaded = std::move(ad);
     });
+    m_dispatch.runUntilIdle();
+    m_dispatch.advance(Advertising::loadDelay - std::chrono::milliseconds(1));
     EXPECT_EQ(calls, 0);
 
-    m_dispatch.runUntilIdle();
+    m_dispatch.advance(std::chrono::milliseconds(1));
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->adUnitId(), "ca-app-pub-0000/1111");
@@ -88,7 +90,7 @@ TEST_F(AdvertisingTest, AnInjectedLoadFailureFailsOnlyTheNextLoad)
         gotAd = ad != nullptr;
         failure = std::move(error);
     });
-    m_dispatch.runUntilIdle();
+    m_dispatch.advance(Advertising::loadDelay);
 
     EXPECT_FALSE(gotAd);
     ASSERT_TRUE(failure);

@@ -116,8 +116,9 @@ TEST_F(LocalServiceTest, CompletionsAddPointsAndExchangesSpendThemOnMembershipTi
     ASSERT_EQ(tasks.size(), 3u);
     EXPECT_EQ(tasks[0]["type"], "1");
 
+    EXPECT_EQ(call("api/ZWcomplete", { { "uid", uid }, { "pid", "2" }, { "ZWqstauts", "0" } })["code"], 200) << "declined";
     EXPECT_EQ(call("api/ZWcomplete", { { "uid", uid }, { "pid", "2" }, { "ZWqstauts", "50" } })["code"], 200);
-    EXPECT_EQ(call("api/ZWcomplete", { { "uid", uid }, { "pid", "2" }, { "ZWqstauts", "50" } })["code"], 400) << "once only";
+    EXPECT_EQ(call("api/ZWcomplete", { { "uid", uid }, { "pid", "2" }, { "ZWqstauts", "50" } })["code"], 400) << "once a day";
     EXPECT_EQ(call("api/ZWcomplete", { { "uid", uid }, { "pid", "1" }, { "ZWqstauts", "999" } })["code"], 400);
     EXPECT_EQ(call("api/ZWcomplete", { { "uid", uid }, { "pid", "1" }, { "ZWqstauts", "10" } })["code"], 200);
     auto list = call("api/ZWtask", { { "uid", uid } })["data"];
@@ -133,10 +134,40 @@ TEST_F(LocalServiceTest, CompletionsAddPointsAndExchangesSpendThemOnMembershipTi
     EXPECT_EQ(user["vip"], "1");
 
     auto log = call("api/ZWscorelog", { { "uid", uid } })["data"];
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0]["score"], "-20");
+    ASSERT_EQ(log.size(), 3u) << "a declined rating earns nothing and is not logged";
+    // Newest first; the type carries the sign, the score is unsigned.
     EXPECT_EQ(log[0]["name"], "1天会员");
+    EXPECT_EQ(log[0]["score"], "20");
+    EXPECT_EQ(log[0]["type"], "2");
+    EXPECT_EQ(log[0]["addtime"], std::to_string(m_now));
     EXPECT_EQ(log[2]["score"], "50");
+    EXPECT_EQ(log[2]["type"], "1");
+}
+
+TEST_F(LocalServiceTest, ATaskEarnsItsAllowedNumberOfTimesADay)
+{
+    std::string uid = registerVisitor("daily");
+    Fields watched { { "uid", uid }, { "pid", "1" }, { "ZWqstauts", "10" } };
+    for (int time = 0; time < 5; ++time)
+        EXPECT_EQ(call("api/ZWcomplete", watched)["code"], 200) << time;
+    auto refused = call("api/ZWcomplete", watched);
+    EXPECT_EQ(refused["code"], 400);
+    EXPECT_EQ(refused["msg"], "今日次数已用完");
+    EXPECT_EQ(call("api/ZWtask", { { "uid", uid } })["data"]["score"], "50");
+
+    m_now += 86400;
+    EXPECT_EQ(call("api/ZWtask", { { "uid", uid } })["data"]["task"][0]["completed"], "0");
+    EXPECT_EQ(call("api/ZWcomplete", watched)["code"], 200);
+    EXPECT_EQ(call("api/ZWtask", { { "uid", uid } })["data"]["score"], "60");
+}
+
+TEST_F(LocalServiceTest, AnExchangeBeyondTheBalanceIsRefusedWithAMessage)
+{
+    std::string uid = registerVisitor("poor");
+    auto refused = call("api/ZWexchange", { { "uid", uid }, { "pid", "1" } });
+    EXPECT_EQ(refused["code"], 400);
+    EXPECT_EQ(refused["msg"], "积分不足");
+    EXPECT_TRUE(call("api/ZWscorelog", { { "uid", uid } })["data"].empty());
 }
 
 TEST_F(LocalServiceTest, RefusesUnknownUsersAndBadFields)
@@ -166,6 +197,9 @@ TEST_F(LocalServiceTest, ServesThePagesAndNothingElse)
     EXPECT_EQ(m_service.handle("voys.html", {}).contentType, "text/html; charset=utf-8");
     EXPECT_NE(m_service.handle("vofw.html", {}).body.find("服务条款"), std::string::npos);
     EXPECT_EQ(m_service.handle("api/ZWother", signedFields({})).status, 404);
+    auto review = m_service.handle("app/id1598765432", { { "action", "write-review" }, { "mt", "8" } });
+    EXPECT_EQ(review.status, 200);
+    EXPECT_NE(review.body.find("撰写评论"), std::string::npos);
 }
 
 TEST(LocalServiceState, KeepsVisitorsAndPointsInTheStateFile)
