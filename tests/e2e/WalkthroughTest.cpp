@@ -41,7 +41,7 @@ TEST(Walkthrough, ConsentHomeLineListConnectionSidePanelAndCentreAgainstTheLocal
         "tap \"联系我们\"", "open URL: mailto:", "expect-opened \"mailto:\"",
         "remember \"有效期：\"", "tap \"免费加速\"", "wait-for \"观看视频\"", "expect-not \"每日签到\"",
         "tap \"去完成\"", "wait-for \"秒后可获得奖励\"", "wait-for \"已获得奖励\"", "tap \"关闭\"",
-        "tap \"放弃机会\"", "tap \"去五星好评\"", "open URL: https://127.0.0.1:" + *port + "/app/id", "expect \"60\"",
+        "tap \"放弃机会\"", "tap \"去五星好评\"", "open URL: https://127.0.0.1:" + service.port + "/app/id", "expect \"60\"",
         "wait-for \"积分不足\"", "wait-for \"兑换成功\"", "expect \"40\"",
         "tap \"积分明细\"", "expect \"-20\"", "expect \"+50\"", "expect \"+10\"",
         "expect-changed \"有效期：\"", "all steps passed",
