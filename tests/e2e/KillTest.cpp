@@ -19,8 +19,9 @@ namespace e2e {
 namespace {
 
 constexpr int kRuns = 4;
-// The walk-through takes about 3.8 seconds on an idle machine; kills fall anywhere in it.
-constexpr int kLatestKillMilliseconds = 3500;
+// The walk-through reaches its first connection (through the second line) in about 6 seconds on
+// an idle machine; kills fall anywhere up to there, the stretch that writes the stored files.
+constexpr int kLatestKillMilliseconds = 7000;
 
 std::optional<std::string> storedSecret(const std::filesystem::path& dataFolder, const std::string& name)
 {
@@ -113,10 +114,17 @@ TEST(KillTest, StoredFilesSurviveSigkillAtRandomPointsOfTheWalkthrough)
             EXPECT_TRUE(test_support::movedAsideCopies(data / file).empty()) << file;
         for (const char* key : { "ZavroUserIdNoPhoneNumber", "ZavroNormalDeviceNumber", "ZavroTouristData" })
             expectKept(killed.defaults, after.defaults, key);
+        // The walk-through may have connected through another line than the restart's first
+        // one: the secrets stored at the kill are one line's pair, those after the restart the
+        // first line's.
         if (killed.psk) {
-            EXPECT_EQ(after.psk, killed.psk);
-            EXPECT_EQ(after.password, killed.password);
+            ASSERT_TRUE(killed.password);
+            EXPECT_EQ(killed.psk->substr(0, 9), "psk-line-");
+            EXPECT_EQ(killed.password->substr(0, 8), "pw-line-");
+            EXPECT_EQ(killed.psk->substr(9), killed.password->substr(8));
         }
+        EXPECT_EQ(after.psk, "psk-line-1");
+        EXPECT_EQ(after.password, "pw-line-1");
     }
 }
 
