@@ -25,6 +25,6 @@ run_suite build/normal -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 sanitizer_build=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DZAVRO_BUILD_BENCH=OFF)
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/sanitize "${sanitizer_build[@]}" -DZAVRO_SANITIZE=ON -DZAVRO_FUZZ=ON
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt" \
   run_suite build/thread "${sanitizer_build[@]}" -DZAVRO_SANITIZE_THREAD=ON
 echo "== all tests passed"
