@@ -7,10 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const fuzz_support::ScratchFile file("defaults.json");
+    // The first use of standard() loads the data directory's store: never the user's own.
+    [[maybe_unused]] static const int pointed = setenv("ZAVRO_DATA_DIR", file.folder().c_str(), 1);
     file.write(data, size);
     foundation::UserDefaults::resetStandard(file.path());
     auto& defaults = foundation::UserDefaults::standard();

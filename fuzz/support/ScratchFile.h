@@ -19,6 +19,7 @@ public:
     // Empties the folder, then writes the bytes to the file.
     void write(const std::uint8_t* data, std::size_t size) const;
     const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& folder() const { return m_folder; }
 
 private:
     std::filesystem::path m_folder;
