@@ -29,7 +29,8 @@ endfunction()
 
 # The JSON library and the standard headers cost more to compile than most of our files; with
 # ZAVRO_PRECOMPILE_HEADERS they are compiled once for the layers (host: zavro_platform) and once,
-# with the test framework, for the test programs (host: zavro_test_support).
+# with the test framework, for the test programs (host: zavro_test_support). It pays with clang
+# (a fifth to two fifths off a file); with gcc loading the header costs what it saves.
 set(zavro_layer_headers <nlohmann/json.hpp> <functional> <memory> <optional> <string> <vector>)
 set(zavro_test_headers ${zavro_layer_headers} <gtest/gtest.h> <gmock/gmock.h>)
 

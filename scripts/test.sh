@@ -12,7 +12,7 @@ run_suite() {
   local dir=$1; shift
   echo "== build $dir"
   # Line tables only: stack traces keep file and line, the compiler and linker skip the rest.
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAVRO_PRECOMPILE_HEADERS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== test $dir"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
@@ -20,9 +20,10 @@ run_suite() {
 
 run_suite build/normal -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
-# The sanitizer builds use clang: libFuzzer comes with it, and its instrumented builds compile
-# several times faster than gcc's.
-sanitizer_build=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DZAVRO_BUILD_BENCH=OFF)
+# The sanitizer builds use clang: libFuzzer comes with it, its instrumented builds compile
+# several times faster than gcc's, and its precompiled headers pay (gcc's do not).
+sanitizer_build=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  -DZAVRO_PRECOMPILE_HEADERS=ON -DZAVRO_BUILD_BENCH=OFF)
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/sanitize "${sanitizer_build[@]}" -DZAVRO_SANITIZE=ON -DZAVRO_FUZZ=ON
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt" \
