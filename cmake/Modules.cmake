@@ -10,6 +10,7 @@ function(zavro_layer name folder)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
     zavro_warnings(${name})
+    zavro_precompile(${name} zavro_platform ${zavro_layer_headers})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
@@ -23,5 +24,24 @@ function(zavro_link name)
     target_link_libraries(${name} INTERFACE ${ARGN})
   else()
     target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# The JSON library and the standard headers cost more to compile than most of our files; with
+# ZAVRO_PRECOMPILE_HEADERS they are compiled once for the layers (host: zavro_platform) and once,
+# with the test framework, for the test programs (host: zavro_test_support). It pays with clang
+# (a fifth to two fifths off a file); with gcc loading the header costs what it saves.
+set(zavro_layer_headers <nlohmann/json.hpp> <functional> <memory> <optional> <string> <vector>)
+set(zavro_test_headers ${zavro_layer_headers} <gtest/gtest.h> <gmock/gmock.h>)
+
+function(zavro_precompile target host)
+  get_target_property(kind ${target} TYPE)
+  if(NOT ZAVRO_PRECOMPILE_HEADERS OR kind STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  if(target STREQUAL host)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${host})
   endif()
 endfunction()

@@ -14,6 +14,14 @@ namespace net {
 
 namespace {
 
+// NLMSG_OK, with the remaining length kept signed as NLMSG_NEXT needs it, compared without
+// mixing signs.
+bool messageFits(const nlmsghdr* header, int left)
+{
+    return left >= static_cast<int>(sizeof(nlmsghdr)) && header->nlmsg_len >= sizeof(nlmsghdr)
+        && header->nlmsg_len <= static_cast<unsigned>(left);
+}
+
 void collectDefaultRoute(const nlmsghdr* header, std::vector<int>& interfaces)
 {
     const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(header));
@@ -58,7 +66,7 @@ void dumpDefaultRoutes(int socket, unsigned char family, unsigned sequence, std:
         if (received <= 0)
             return;
         int left = static_cast<int>(received);
-        for (auto* header = reinterpret_cast<const nlmsghdr*>(buffer.data()); NLMSG_OK(header, left); header = NLMSG_NEXT(header, left)) {
+        for (auto* header = reinterpret_cast<const nlmsghdr*>(buffer.data()); messageFits(header, left); header = NLMSG_NEXT(header, left)) {
             if (header->nlmsg_seq != sequence)
                 continue;
             if (header->nlmsg_type == NLMSG_DONE || header->nlmsg_type == NLMSG_ERROR)

@@ -34,7 +34,7 @@ const TestCertificates& TestCertificates::shared()
 TestCertificates::TestCertificates()
     : m_folder(std::filesystem::temp_directory_path() / ("zavro-ca-" + std::to_string(getpid())))
 {
-    std::string script = std::string(ZAVRO_SCRIPTS_DIR) + "/make-test-ca.sh";
+    std::string script = (std::filesystem::path(ZAVRO_SCRIPTS_DIR) / "make-test-ca.sh").string();
     std::string folder = m_folder.string();
     bool made = runProgram({ "bash", script, folder }) == 0
         && runProgram({ "bash", script, folder, "wrong-name", "wrong.example" }) == 0
