@@ -1,30 +1,77 @@
 #!/usr/bin/env bash
 # Runs the application against a local service on 127.0.0.1 with a fresh data directory: in a
-# window when a display exists, otherwise headless through the walk-through script, saving a
+# window when a display answers, otherwise headless through the walk-through script, saving a
 # screenshot of each screen.
-#
-#   scripts/run.sh [--headless] [--out FOLDER]      (FOLDER: default out/screenshots)
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
+usage() {
+  cat <<'TEXT'
+usage: bash scripts/run.sh [--headless] [--out FOLDER] [--verbose]
+
+Installs the Debian packages it needs, builds the simulator and a local service into
+build/normal, starts the service on 127.0.0.1 with a throw-away CA and runs the application
+against it with a fresh data folder. With a display that answers it opens a window (a mouse
+press and release is a touch); without one, or with --headless, it walks through
+sim/scripts/walkthrough.txt, saves a screenshot of each screen and lists the requests the
+service received.
+
+  --headless     run the walk-through even when a display answers
+  --out FOLDER   where the screenshots go (default: out/screenshots in the repository);
+                 a relative FOLDER is taken from the current folder
+  --verbose      also print the application's system log on the console (it always goes
+                 to a file in the data folder; the simulator says where)
+  --help         show this text
+TEXT
+}
+
+refuse() {
+  echo "scripts/run.sh: $1" >&2
+  echo "see: bash scripts/run.sh --help" >&2
+  exit 2
+}
+
+repository=$(cd "$(dirname "$0")/.." && pwd)
 headless=no
-out=out/screenshots
+out=$repository/out/screenshots
+sim_options=()
 while [ $# -gt 0 ]; do
   case $1 in
+    --help | -h) usage; exit 0 ;;
     --headless) headless=yes ;;
-    --out) out=${2:?--out needs a folder}; shift ;;
-    *) echo "usage: scripts/run.sh [--headless] [--out FOLDER]" >&2; exit 2 ;;
+    --out)
+      [ $# -ge 2 ] && [ -n "$2" ] || refuse "--out needs a folder"
+      out=$(realpath -m -- "$2")
+      shift ;;
+    --verbose) sim_options+=(--verbose) ;;
+    *) refuse "unknown option: $1" ;;
   esac
   shift
 done
-[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || headless=yes
+if [ -e "$out" ] && [ ! -d "$out" ]; then
+  refuse "--out: $out is not a folder"
+fi
+mkdir -p -- "$out" 2>/dev/null && [ -w "$out" ] || refuse "--out: cannot write in $out"
 
+cd "$repository"
 bash scripts/install-deps.sh
 build=build/normal
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zavro-sim zavro-localservice
 
+# A DISPLAY with no X server behind it would leave the window nowhere to go.
+if [ "$headless" = no ]; then
+  if [ -n "${DISPLAY:-}" ] && ! timeout 5 xdpyinfo >/dev/null 2>&1; then
+    echo "The display $DISPLAY does not answer; running headless."
+    headless=yes
+  elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display; running headless."
+    headless=yes
+  fi
+fi
+
 work=$(mktemp -d)
+# Kept after the run: it holds the application's system log.
+data=$(mktemp -d)
 service_pid=""
 stop_service() {
   if [ -n "$service_pid" ]; then
@@ -53,17 +100,15 @@ echo "local service on 127.0.0.1:$port"
 
 export ZAVRO_SERVICE_HOST="127.0.0.1:$port"
 export ZAVRO_CA_FILE="$work/ca/ca.pem"
-export ZAVRO_DATA_DIR="$work/data"
-mkdir -p "$ZAVRO_DATA_DIR"
+export ZAVRO_DATA_DIR="$data"
 
 if [ "$headless" = no ]; then
-  "$build/sim/zavro-sim"
+  "$build/sim/zavro-sim" "${sim_options[@]}"
   exit
 fi
 
 # The service is on this machine, so the walk-through needs no route to the outside.
-mkdir -p "$out"
-"$build/sim/zavro-sim" --headless --script sim/scripts/walkthrough.txt --out "$out" --network wifi
+"$build/sim/zavro-sim" --headless --script sim/scripts/walkthrough.txt --out "$out" --network wifi "${sim_options[@]}"
 echo "screenshots in $out:"
 ls -1 "$out"
 echo "requests the local service received:"
