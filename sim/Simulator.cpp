@@ -3,12 +3,15 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Application.h"
 #include "sim/FixedReachabilitySource.h"
 #include "sim/MainLoop.h"
 #include "sim/ScriptParser.h"
 #include "sim/ScriptRunner.h"
 #include "sim/SdlWindowHost.h"
+#include "sim/StartupCheck.h"
 
 #include <iostream>
 
@@ -27,6 +30,18 @@ int Simulator::main(int argc, char** argv, const Launch& launch)
         std::cout << SimulatorOptions::usage();
         return exitSuccess;
     }
+    if (auto problem = startupProblem()) {
+        std::cerr << "zavro-sim: " << *problem << "\n";
+        return exitFailure;
+    }
+    // On a phone nobody reads the system log on a console; here it goes to a file.
+    auto logFile = foundation::dataDirectory() / "system.log";
+    auto echo = options.verbose ? foundation::LogEcho::StandardError : foundation::LogEcho::None;
+    if (auto error = foundation::setLogFile(logFile, echo)) {
+        std::cerr << "zavro-sim: " << *error << "\n";
+        return exitFailure;
+    }
+    std::cout << "system log: " << logFile.string() << (options.verbose ? " (also printed here)" : "") << std::endl;
     return run(options, launch);
 }
 
@@ -44,8 +59,11 @@ int Simulator::runWindow(const Launch& launch)
         std::cerr << "zavro-sim: " << *error << "\n";
         return exitFailure;
     }
+    auto& host = std::get<std::unique_ptr<SdlWindowHost>>(opened);
+    std::cout << "window open: " << host->pixelWidth() << "x" << host->pixelHeight() << " pixels; a mouse press and release is a touch" << std::endl;
     launch(ui::Application::shared());
-    std::get<std::unique_ptr<SdlWindowHost>>(opened)->run();
+    host->run();
+    std::cout << "window closed" << std::endl;
     return exitSuccess;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <regex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace e2e {
 
-// A program started with the test's environment, its standard output and error going to
-// one file. Ended with SIGTERM when it is still running as this goes.
+// A program started with the test's environment (found on PATH unless named with a folder),
+// its standard output and error going to one file. Ended with SIGTERM when it is still
+// running as this goes.
 class SpawnedProcess {
 public:
     SpawnedProcess(const std::vector<std::string>& argv, const std::filesystem::path& output);
@@ -18,10 +22,14 @@ public:
 
     bool started() const { return m_pid > 0; }
     bool isRunning();
+    // The first group of the first whole output line that `line` matches, waiting for the
+    // program to print it; none when it ends or the time is up first.
+    std::optional<std::string> awaitLine(const std::regex& line, std::chrono::seconds timeout);
     // The exit status, or 128 + the signal number when a signal ended it, or -1.
     int wait();
 
 private:
+    std::filesystem::path m_output;
     pid_t m_pid { -1 };
     int m_status { -1 };
 };
