@@ -84,7 +84,7 @@ trap stop_service EXIT
 
 bash scripts/make-test-ca.sh "$work/ca"
 "$build/tools/localservice/zavro-localservice" --port 0 --cert "$work/ca/server.pem" --key "$work/ca/server.key" \
-  --state "$work/service-state.json" --request-log "$work/requests.log" >"$work/service.out" &
+  --state "$work/service-state.json" --request-log "$work/requests.log" >"$work/service.out" 2>&1 &
 service_pid=$!
 
 # The service prints its port once it listens.
@@ -92,7 +92,7 @@ port=""
 for _ in $(seq 1 100); do
   port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/service.out")
   [ -n "$port" ] && break
-  kill -0 "$service_pid" 2>/dev/null || { echo "the local service did not start" >&2; exit 1; }
+  kill -0 "$service_pid" 2>/dev/null || { echo "the local service did not start:" >&2; cat "$work/service.out" >&2; exit 1; }
   sleep 0.1
 done
 [ -n "$port" ] || { echo "the local service did not report its port" >&2; exit 1; }
