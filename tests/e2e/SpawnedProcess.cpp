@@ -63,6 +63,16 @@ bool SpawnedProcess::isRunning()
     return false;
 }
 
+int SpawnedProcess::wait()
+{
+    if (m_pid > 0) {
+        int waitStatus = 0;
+        m_status = waitpid(m_pid, &waitStatus, 0) == m_pid ? statusOf(waitStatus) : -1;
+        m_pid = -1;
+    }
+    return m_status;
+}
+
 std::optional<std::string> SpawnedProcess::awaitLine(const std::regex& line, std::chrono::seconds timeout)
 {
     auto giveUp = std::chrono::steady_clock::now() + timeout;
@@ -80,16 +90,6 @@ std::optional<std::string> SpawnedProcess::awaitLine(const std::regex& line, std
         // The program runs in another process; nothing here to drive meanwhile.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-}
-
-int SpawnedProcess::wait()
-{
-    if (m_pid > 0) {
-        int waitStatus = 0;
-        m_status = waitpid(m_pid, &waitStatus, 0) == m_pid ? statusOf(waitStatus) : -1;
-        m_pid = -1;
-    }
-    return m_status;
 }
 
 }

@@ -22,11 +22,11 @@ public:
 
     bool started() const { return m_pid > 0; }
     bool isRunning();
+    // The exit status, or 128 + the signal number when a signal ended it, or -1.
+    int wait();
     // The first group of the first whole output line that `line` matches, waiting for the
     // program to print it; none when it ends or the time is up first.
     std::optional<std::string> awaitLine(const std::regex& line, std::chrono::seconds timeout);
-    // The exit status, or 128 + the signal number when a signal ended it, or -1.
-    int wait();
 
 private:
     std::filesystem::path m_output;

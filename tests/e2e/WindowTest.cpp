@@ -110,9 +110,15 @@ TEST_F(WindowTest, ClicksThroughTheXServerShowWhatTheHeadlessRunShows)
     e2e::SpawnedProcess simulator({ ZAVRO_SIM_BINARY, "--network", "wifi" }, m_work / "window.log");
 
     ASSERT_EQ(headless.wait(), 0) << contents(m_work / "headless.log");
-    auto agree = tappedAt(contents(m_work / "headless.log"), "同意并继续");
-    auto start = tappedAt(contents(m_work / "headless.log"), "开始");
-    ASSERT_TRUE(agree && start) << contents(m_work / "headless.log");
+    std::string steps = contents(m_work / "headless.log");
+    auto agree = tappedAt(steps, "同意并继续");
+    auto start = tappedAt(steps, "开始");
+    ASSERT_TRUE(agree && start) << steps;
+    // The console has the simulator's own lines; the application's system log is in its file.
+    auto systemLog = m_work / "headless-data" / "system.log";
+    EXPECT_NE(steps.find("system log: " + systemLog.string()), std::string::npos) << steps;
+    EXPECT_NE(contents(systemLog).find("扎沃加速器连接成功"), std::string::npos);
+    EXPECT_EQ(steps.find("扎沃加速器连接成功"), std::string::npos) << steps;
     auto x = e2e::XClient::connect(*display.name());
     ASSERT_TRUE(x) << "cannot use the X server at " << *display.name();
     const auto& phone = *foundation::Device::profileNamed("phone");
