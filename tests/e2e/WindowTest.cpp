@@ -17,6 +17,7 @@
 #include <cmath>
 #include <regex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -55,10 +56,14 @@ protected:
         std::optional<e2e::RgbImage> captured;
         std::size_t differing = expected->pixels.size();
         auto giveUp = std::chrono::steady_clock::now() + kTimeout;
-        while (differing > allowed && std::chrono::steady_clock::now() < giveUp) {
+        while (std::chrono::steady_clock::now() < giveUp) {
             captured = x.capture(window);
             if (captured)
                 differing = e2e::differingPixels(*captured, *expected, kChannelTolerance);
+            if (differing <= allowed)
+                break;
+            // The window is drawn by another process; a capture every few frames is enough.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
         if (captured)
             keep(*captured, *expected, name);
