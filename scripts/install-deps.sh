@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcpp-httplib-dev
   libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev libx11-dev libxtst-dev fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
+  strongswan-charon strongswan-swanctl libcharon-extauth-plugins libcharon-extra-plugins
+  libstrongswan-standard-plugins iputils-ping
 )
 
 missing=()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs the application against a local service on 127.0.0.1 with a fresh data directory: in a
 # window when a display answers, otherwise headless through the walk-through script, saving a
-# screenshot of each screen.
+# screenshot of each screen. --vpn strongswan: see the usage text.
 set -euo pipefail
 
 usage() {
   cat <<'TEXT'
-usage: bash scripts/run.sh [--headless] [--out FOLDER] [--verbose]
+usage: bash scripts/run.sh [--headless] [--out FOLDER] [--vpn simulated|strongswan] [--verbose]
 
 Installs the Debian packages it needs, builds the simulator and a local service into
 build/normal, starts the service on 127.0.0.1 with a throw-away CA and runs the application
@@ -18,6 +18,12 @@ service received.
   --headless     run the walk-through even when a display answers
   --out FOLDER   where the screenshots go (default: out/screenshots in the repository);
                  a relative FOLDER is taken from the current folder
+  --vpn simulated|strongswan
+                 the VPN service (default simulated). strongswan (root only) brings up a real
+                 IPsec tunnel: the application, the local service and the client's IKE daemon
+                 run in one network namespace, a responder in another behind a veth pair
+                 (scripts/ipsec-lab.sh), the first line is the responder's, and a ping through
+                 the tunnel moves the bytes the speed figure shows
   --verbose      also print the application's system log on the console (it always goes
                  to a file in the data folder; the simulator says where)
   --help         show this text
@@ -33,6 +39,7 @@ refuse() {
 repository=$(cd "$(dirname "$0")/.." && pwd)
 headless=no
 out=$repository/out/screenshots
+vpn=simulated
 sim_options=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -42,11 +49,20 @@ while [ $# -gt 0 ]; do
       [ $# -ge 2 ] && [ -n "$2" ] || refuse "--out needs a folder"
       out=$(realpath -m -- "$2")
       shift ;;
+    --vpn)
+      [ $# -ge 2 ] || refuse "--vpn needs simulated or strongswan"
+      vpn=$2
+      shift ;;
     --verbose) sim_options+=(--verbose) ;;
     *) refuse "unknown option: $1" ;;
   esac
   shift
 done
+case $vpn in
+  simulated) ;;
+  strongswan) [ "$(id -u)" -eq 0 ] || refuse "--vpn strongswan needs root (network namespaces, a TUN device)" ;;
+  *) refuse "--vpn takes simulated or strongswan, not: $vpn" ;;
+esac
 if [ -e "$out" ] && [ ! -d "$out" ]; then
   refuse "--out: $out is not a folder"
 fi
@@ -73,18 +89,37 @@ work=$(mktemp -d)
 # Kept after the run: it holds the application's system log.
 data=$(mktemp -d)
 service_pid=""
+traffic_pid=""
 stop_service() {
-  if [ -n "$service_pid" ]; then
-    kill "$service_pid" 2>/dev/null || true
-    wait "$service_pid" 2>/dev/null || true
-  fi
+  for pid in $traffic_pid $service_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  [ "$vpn" = simulated ] || bash scripts/ipsec-lab.sh stop "$work/lab"
   rm -rf "$work"
 }
 trap stop_service EXIT
 
+# With a real tunnel, everything on the client's side runs in the client's namespace.
+on_client=()
+service_options=()
+script=sim/scripts/walkthrough.txt
+if [ "$vpn" = strongswan ]; then
+  bash scripts/ipsec-lab.sh start "$work/lab"
+  . "$work/lab/lab.env"
+  on_client=(ip netns exec "$client_ns")
+  service_options=(--line-endpoint "$work/lab/line.json")
+  script=sim/scripts/walkthrough-tunnel.txt
+  export ZAVRO_VPN_BACKEND=strongswan ZAVRO_VICI_SOCKET="$client_vici"
+  # Fails fast while the tunnel is down; carries echo requests through it while it is up.
+  "${on_client[@]}" sh -c 'while :; do ping -q -c 5 -i 0.2 -s 1200 -W 1 "$1" >/dev/null 2>&1 || sleep 0.2; done' \
+    sh "$behind_responder" &
+  traffic_pid=$!
+fi
+
 bash scripts/make-test-ca.sh "$work/ca"
-"$build/tools/localservice/zavro-localservice" --port 0 --cert "$work/ca/server.pem" --key "$work/ca/server.key" \
-  --state "$work/service-state.json" --request-log "$work/requests.log" >"$work/service.out" 2>&1 &
+"${on_client[@]}" "$build/tools/localservice/zavro-localservice" --port 0 --cert "$work/ca/server.pem" --key "$work/ca/server.key" \
+  --state "$work/service-state.json" --request-log "$work/requests.log" "${service_options[@]}" >"$work/service.out" 2>&1 &
 service_pid=$!
 
 # The service prints its port once it listens.
@@ -103,13 +138,17 @@ export ZAVRO_CA_FILE="$work/ca/ca.pem"
 export ZAVRO_DATA_DIR="$data"
 
 if [ "$headless" = no ]; then
-  "$build/sim/zavro-sim" "${sim_options[@]}"
+  "${on_client[@]}" "$build/sim/zavro-sim" "${sim_options[@]}"
   exit
 fi
 
 # The service is on this machine, so the walk-through needs no route to the outside.
-"$build/sim/zavro-sim" --headless --script sim/scripts/walkthrough.txt --out "$out" --network wifi "${sim_options[@]}"
+"${on_client[@]}" "$build/sim/zavro-sim" --headless --script "$script" --out "$out" --network wifi "${sim_options[@]}"
 echo "screenshots in $out:"
 ls -1 "$out"
 echo "requests the local service received:"
 cat "$work/requests.log"
+if [ "$vpn" = strongswan ]; then
+  echo "the client daemon's log: what it did with the tunnel"
+  grep -E "established|closed|deleting|assigned" "$work/lab/client.log" || true
+fi

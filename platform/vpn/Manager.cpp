@@ -2,9 +2,8 @@
 
 #include "platform/dispatch/GlobalQueue.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Settings.h"
 #include "platform/vpn/Notifications.h"
-#include "platform/vpn/SimulatedBackend.h"
+#include "platform/vpn/SystemBackend.h"
 
 namespace vpn {
 
@@ -16,8 +15,7 @@ Manager& Manager::shared()
 
 Manager::Manager()
 {
-    setBackend(std::make_shared<SimulatedBackend>(
-        ConfigurationFile(foundation::dataDirectory() / "vpn-configuration.json"), keychain::Keychain::shared()));
+    setBackend(makeSystemBackend());
 }
 
 void Manager::setBackend(std::shared_ptr<Backend> backend)

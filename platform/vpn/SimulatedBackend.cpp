@@ -1,6 +1,7 @@
 #include "platform/vpn/SimulatedBackend.h"
 
 #include "platform/dispatch/GlobalQueue.h"
+#include "platform/vpn/StartableTunnel.h"
 
 namespace vpn {
 
@@ -107,19 +108,9 @@ std::optional<Error> SimulatedBackend::startTunnel()
 
 std::optional<Error> SimulatedBackend::checkStartable()
 {
-    auto saved = m_file.read().configuration;
-    if (!saved)
-        return invalid("No VPN configuration has been saved.");
-    if (!saved->enabled)
-        return Error { ErrorCode::ConfigurationDisabled, "The VPN configuration is not enabled." };
-    const auto& protocol = saved->protocolConfiguration;
-    if (!protocol || protocol->serverAddress.value_or("").empty())
-        return invalid("The VPN configuration has no server.");
-    auto resolves = [&](const std::optional<keychain::Bytes>& reference) {
-        return reference && m_keychain.secretForPersistentReference(*reference);
-    };
-    if (!resolves(protocol->sharedSecretReference) || !resolves(protocol->passwordReference))
-        return invalid("The VPN configuration refers to a missing keychain item.");
+    auto tunnel = readStartableTunnel(m_file, m_keychain);
+    if (auto* error = std::get_if<Error>(&tunnel))
+        return *error;
     return std::nullopt;
 }
 

@@ -83,6 +83,12 @@ void LocalService::setClock(std::function<std::int64_t()> now)
     m_now = std::move(now);
 }
 
+void LocalService::setFirstLineEndpoint(foundation::Value endpoint)
+{
+    std::lock_guard lock(m_mutex);
+    m_firstLineEndpoint = std::move(endpoint);
+}
+
 Answer LocalService::handle(const std::string& path, const Fields& fields)
 {
     if (path == "voys.html")
@@ -156,6 +162,10 @@ Value LocalService::serverList() const
             { "server_ip", "203.0.113." + id }, { "username", "line" + id }, { "password", "pw-line-" + id },
             { "psk", "psk-line-" + id } });
         ++number;
+    }
+    if (m_firstLineEndpoint) {
+        for (const char* key : { "server_ip", "username", "password", "psk" })
+            servers.front()[key] = m_firstLineEndpoint->value(key, "");
     }
     return reply(200, "成功", Value { { "server", servers } });
 }

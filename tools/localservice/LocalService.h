@@ -32,6 +32,9 @@ public:
 
     // Seconds since 1970; tests set a fixed clock.
     void setClock(std::function<std::int64_t()> now);
+    // Gives the first line another server address, user name, password and pre-shared key
+    // (the keys "server_ip", "username", "password", "psk"): a real IPsec responder's.
+    void setFirstLineEndpoint(foundation::Value endpoint);
 
 private:
     foundation::Value registerVisitor(const Fields& fields);
@@ -48,6 +51,7 @@ private:
     std::string m_salt;
     std::optional<std::filesystem::path> m_stateFile;
     std::function<std::int64_t()> m_now;
+    std::optional<foundation::Value> m_firstLineEndpoint;
     std::mutex m_mutex;
     // {"nextId": n, "users": {uid: user}, "log": {uid: [entries]}, "completions": {uid: {taskId: n}}}
     foundation::Value m_state;

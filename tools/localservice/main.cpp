@@ -1,3 +1,4 @@
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Settings.h"
 #include "tools/localservice/LocalServer.h"
 
@@ -12,7 +13,9 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: zavro-localservice --cert FILE --key FILE [--port N] [--state FILE] [--request-log FILE]\n"
-        "Serves the API on https://127.0.0.1:N/ (N = 0: any free port, printed at start).\n");
+        "                          [--line-endpoint FILE]\n"
+        "Serves the API on https://127.0.0.1:N/ (N = 0: any free port, printed at start).\n"
+        "--line-endpoint: a JSON object whose server_ip, username, password and psk the first line takes.\n");
     return 2;
 }
 
@@ -22,6 +25,7 @@ int main(int argc, char** argv)
 {
     localservice::ServerSettings settings;
     std::optional<std::filesystem::path> stateFile;
+    std::optional<std::filesystem::path> lineEndpoint;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         if (i + 1 >= argc)
@@ -37,6 +41,8 @@ int main(int argc, char** argv)
             stateFile = value;
         else if (flag == "--request-log")
             settings.requestLog = value;
+        else if (flag == "--line-endpoint")
+            lineEndpoint = value;
         else
             return usage();
     }
@@ -44,6 +50,14 @@ int main(int argc, char** argv)
         return usage();
 
     localservice::LocalService service(foundation::signingSalt(), stateFile);
+    if (lineEndpoint) {
+        auto endpoint = foundation::Value::parse(foundation::readWholeFile(*lineEndpoint).value_or(""), nullptr, false);
+        if (!endpoint.is_object()) {
+            std::fprintf(stderr, "zavro-localservice: %s holds no JSON object\n", lineEndpoint->c_str());
+            return 1;
+        }
+        service.setFirstLineEndpoint(std::move(endpoint));
+    }
     localservice::LocalServer server(service, settings);
     if (!server.isValid()) {
         std::fprintf(stderr, "zavro-localservice: cannot serve on 127.0.0.1:%d with that certificate and key\n", settings.port);

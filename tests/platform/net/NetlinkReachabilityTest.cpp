@@ -1,14 +1,13 @@
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/net/RoutingTable.h"
 
+#include "support/StatusLog.h"
 #include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,34 +17,6 @@ namespace {
 using net::ReachabilityStatus;
 
 constexpr int kSkipped = 77;
-
-// Statuses the source reported, waited for across threads.
-class StatusLog {
-public:
-    void add(ReachabilityStatus status)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_statuses.push_back(status);
-        }
-        m_changed.notify_all();
-    }
-    bool waitFor(ReachabilityStatus wanted)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return !m_statuses.empty() && m_statuses.back() == wanted; });
-    }
-    ReachabilityStatus last()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_statuses.empty() ? ReachabilityStatus::Unknown : m_statuses.back();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<ReachabilityStatus> m_statuses;
-};
 
 bool ip(std::vector<std::string> arguments)
 {
@@ -72,11 +43,11 @@ void fail(int pipe, const std::string& message)
 {
     if (::unshare(CLONE_NEWNET) != 0)
         fail(pipe, std::string("skip: cannot make a network namespace: ") + std::strerror(errno));
-    StatusLog log;
+    test_support::StatusLog<ReachabilityStatus> log;
     auto source = net::makeNetlinkReachabilitySource();
     source->start([&](ReachabilityStatus status) { log.add(status); });
     if (!log.waitFor(ReachabilityStatus::NotReachable))
-        fail(pipe, "with only a loopback the first status was " + std::to_string(static_cast<int>(log.last())));
+        fail(pipe, "with only a loopback the first status was " + std::to_string(static_cast<int>(log.last().value_or(ReachabilityStatus::Unknown))));
     if (!addInterface())
         fail(pipe, "skip: cannot add a network interface in the namespace");
     bool configured = ip({ "link", "set", "zavro0", "up" }) && ip({ "addr", "add", "10.77.0.2/24", "dev", "zavro0" })
@@ -84,9 +55,9 @@ void fail(int pipe, const std::string& message)
     if (!configured)
         fail(pipe, "cannot configure the interface and its default route");
     if (!log.waitFor(ReachabilityStatus::ViaWiFi))
-        fail(pipe, "with a default route the status was " + std::to_string(static_cast<int>(log.last())));
+        fail(pipe, "with a default route the status was " + std::to_string(static_cast<int>(log.last().value_or(ReachabilityStatus::Unknown))));
     if (!ip({ "link", "set", "zavro0", "down" }) || !log.waitFor(ReachabilityStatus::NotReachable))
-        fail(pipe, "with the interface down the status was " + std::to_string(static_cast<int>(log.last())));
+        fail(pipe, "with the interface down the status was " + std::to_string(static_cast<int>(log.last().value_or(ReachabilityStatus::Unknown))));
     source->stop();
     _exit(0);
 }

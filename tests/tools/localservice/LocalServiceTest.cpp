@@ -87,6 +87,20 @@ TEST_F(LocalServiceTest, ListsALineForEachCountryWithAFlag)
     EXPECT_EQ(countries, (std::vector<std::string> { "中国", "香港", "日本", "韩国", "新加坡", "美国", "英国", "法国", "德国", "俄罗斯", "菲律宾" }));
 }
 
+TEST_F(LocalServiceTest, FirstLineCanTakeARealRespondersEndpoint)
+{
+    auto before = call("api/ZWgetServer", {})["data"]["server"];
+    m_service.setFirstLineEndpoint({ { "server_ip", "192.0.2.1" }, { "username", "lab-user" }, { "password", "lab-pw" }, { "psk", "lab-psk" } });
+    auto after = call("api/ZWgetServer", {})["data"]["server"];
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0]["xianlu"], before[0]["xianlu"]);
+    EXPECT_EQ(after[0]["server_ip"], "192.0.2.1");
+    EXPECT_EQ(after[0]["username"], "lab-user");
+    EXPECT_EQ(after[0]["password"], "lab-pw");
+    EXPECT_EQ(after[0]["psk"], "lab-psk");
+    EXPECT_EQ(after[1], before[1]);
+}
+
 TEST_F(LocalServiceTest, CompletionsAddPointsAndExchangesSpendThemOnMembershipTime)
 {
     std::string uid = registerVisitor("points");

@@ -1,0 +1,270 @@
+#include "core/tunnel/ZavroAcceManager.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
+#include "platform/keychain/Keychain.h"
+#include "platform/vpn/Manager.h"
+#include "platform/vpn/StrongSwanBackend.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TestCertificates.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <iostream>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Every wait is bounded; these are far above what a healthy run needs (tens of milliseconds).
+constexpr auto kReportWait = std::chrono::seconds(20);
+// A peer that vanished without a word is found by dead-peer detection, set short here.
+constexpr vpn::StrongSwanTimings kTimings { .deadPeerDelay = std::chrono::seconds(1), .deadPeerTimeout = std::chrono::seconds(3) };
+constexpr auto kDeadPeerWait = std::chrono::seconds(15);
+
+struct Report {
+    int status; // -1: the start failed
+    Clock::time_point at;
+};
+
+class WaitingDelegate final : public ZavroAcceManagerDelegate {
+public:
+    void statusZavroDidChanged(ZavroAcceManager&, int status) override { add(status); }
+    void statusZavroStartFail(ZavroAcceManager&) override { add(-1); }
+
+    // The first report of `status` after the `from`-th one, or nothing when none came in time.
+    std::optional<Report> waitFor(int status, std::size_t from, Clock::duration limit)
+    {
+        std::unique_lock lock(m_mutex);
+        std::optional<Report> found;
+        m_changed.wait_for(lock, limit, [&] {
+            for (std::size_t i = from; i < m_reports.size(); ++i) {
+                if (m_reports[i].status == status) {
+                    found = m_reports[i];
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    std::vector<int> statusesSince(std::size_t from)
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<int> statuses;
+        for (std::size_t i = from; i < m_reports.size(); ++i)
+            statuses.push_back(m_reports[i].status);
+        return statuses;
+    }
+    std::size_t count()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_reports.size();
+    }
+
+private:
+    void add(int status)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_reports.push_back({ status, Clock::now() });
+        }
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Report> m_reports;
+};
+
+// Why this machine cannot run the test, or nothing when it can.
+std::optional<std::string> missingPrerequisite()
+{
+    if (::geteuid() != 0)
+        return "the real-tunnel test needs root";
+    if (::access("/dev/net/tun", R_OK | W_OK) != 0)
+        return "the real-tunnel test needs /dev/net/tun";
+    pid_t child = ::fork();
+    if (child == 0)
+        _exit(::unshare(CLONE_NEWNET | CLONE_NEWNS) == 0 ? 0 : 1);
+    int status = 1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the real-tunnel test needs network and mount namespaces";
+    return std::nullopt;
+}
+
+// Both daemons in their namespaces (scripts/ipsec-lab.sh), torn down again whatever happens.
+class Lab {
+public:
+    explicit Lab(std::filesystem::path folder)
+        : m_folder(std::move(folder))
+    {
+        m_started = run("start") == 0;
+        if (!m_started)
+            return;
+        for (const auto& line : split(foundation::readWholeFile(m_folder / "lab.env").value_or(""))) {
+            auto equals = line.find('=');
+            if (equals != std::string::npos)
+                m_env[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+        m_line = foundation::Value::parse(foundation::readWholeFile(m_folder / "line.json").value_or("{}"));
+    }
+    ~Lab() { run("stop"); }
+
+    bool started() const { return m_started; }
+    std::string env(const std::string& key) const { return m_env.count(key) ? m_env.at(key) : ""; }
+    std::string line(const char* key) const { return m_line.value(key, ""); }
+    const std::filesystem::path& folder() const { return m_folder; }
+
+    bool pingThroughTunnel() const
+    {
+        return test_support::runProgram({ "ip", "netns", "exec", env("client_ns"), "ping", "-q", "-c", "1", "-W", "3",
+                   env("behind_responder") })
+            == 0;
+    }
+    // The responder's daemon dies without a word to the client.
+    void killResponder() const
+    {
+        auto pid = foundation::readWholeFile(m_folder / "server.pid");
+        ASSERT_TRUE(pid);
+        ASSERT_EQ(::kill(std::stoi(*pid), SIGKILL), 0);
+    }
+
+private:
+    static std::vector<std::string> split(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    int run(const char* command) const
+    {
+        return test_support::runProgram({ "bash", std::string(ZAVRO_IPSEC_LAB_SCRIPT), command, m_folder.string() });
+    }
+
+    std::filesystem::path m_folder;
+    bool m_started { false };
+    std::map<std::string, std::string> m_env;
+    foundation::Value m_line;
+};
+
+class RealTunnelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (auto missing = missingPrerequisite())
+            GTEST_SKIP() << *missing;
+        m_lab.emplace(m_directory / "lab");
+        ASSERT_TRUE(m_lab->started()) << "scripts/ipsec-lab.sh start failed";
+        m_backend = std::make_shared<vpn::StrongSwanBackend>(m_lab->env("client_vici"),
+            vpn::ConfigurationFile(m_directory / "vpn-configuration.json"), keychain::Keychain::shared(), kTimings);
+        vpn::Manager::shared().setBackend(m_backend);
+        foundation::NotificationCenter::defaultCenter().removeAllObserversForTesting();
+        m_manager.addZavroVPNStatusNotif();
+        m_manager.setDelegate(m_delegate);
+    }
+
+    void TearDown() override
+    {
+        if (!m_lab)
+            return;
+        m_manager.setDelegate({});
+        foundation::NotificationCenter::defaultCenter().removeAllObserversForTesting();
+        checkNoSecretLeaked();
+    }
+
+    void connect(const std::string& password)
+    {
+        m_manager.connectZavroWithAddress(m_lab->line("server_ip"), m_lab->line("psk"), password, m_lab->line("username"));
+    }
+
+    // Connects with the right credentials; returns how long from the call to the report 3.
+    milliseconds connectAndWait()
+    {
+        auto before = m_delegate->count();
+        auto start = Clock::now();
+        connect(m_lab->line("password"));
+        auto connected = m_delegate->waitFor(3, before, kReportWait);
+        EXPECT_TRUE(connected) << "reports: " << testing::PrintToString(m_delegate->statusesSince(before));
+        return connected ? std::chrono::duration_cast<milliseconds>(connected->at - start) : milliseconds(-1);
+    }
+
+    void checkNoSecretLeaked()
+    {
+        std::vector<std::string> secrets = { m_lab->line("psk"), m_lab->line("password") };
+        auto carries = [&](const std::string& text) {
+            return std::any_of(secrets.begin(), secrets.end(), [&](const std::string& secret) { return !secret.empty() && text.find(secret) != std::string::npos; });
+        };
+        for (const auto& line : m_log.lines())
+            EXPECT_FALSE(carries(line)) << "a log line carries a secret";
+        EXPECT_FALSE(carries(foundation::readWholeFile(m_lab->folder() / "client.log").value_or("")))
+            << "the client daemon's log carries a secret";
+        EXPECT_FALSE(carries(foundation::readWholeFile(m_directory / "vpn-configuration.json").value_or("")))
+            << "the saved configuration carries a secret";
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            auto cmdline = foundation::readWholeFile(entry.path() / "cmdline");
+            EXPECT_FALSE(cmdline && carries(*cmdline)) << "the arguments of " << entry.path() << " carry a secret";
+        }
+    }
+
+    test_support::TemporaryDirectory m_directory;
+    test_support::LogCapture m_log;
+    std::optional<Lab> m_lab;
+    std::shared_ptr<vpn::StrongSwanBackend> m_backend;
+    ZavroAcceManager& m_manager { ZavroAcceManager::shareInstance() };
+    std::shared_ptr<WaitingDelegate> m_delegate { std::make_shared<WaitingDelegate>() };
+};
+
+TEST_F(RealTunnelTest, ConnectCarriesTrafficAndStopDisconnects)
+{
+    EXPECT_FALSE(m_lab->pingThroughTunnel()) << "the address behind the responder answers without a tunnel";
+    auto toConnected = connectAndWait();
+    EXPECT_TRUE(m_manager.isZavroConnected());
+    EXPECT_TRUE(m_lab->pingThroughTunnel()) << "no answer through the tunnel";
+    // While the tunnel is up as well as after it.
+    checkNoSecretLeaked();
+
+    auto before = m_delegate->count();
+    auto start = Clock::now();
+    m_manager.stopZavroConnect();
+    auto stopped = m_delegate->waitFor(1, before, kReportWait);
+    ASSERT_TRUE(stopped);
+    // The manager reports 1 at once; the daemon's own down event follows.
+    auto down = m_delegate->waitFor(1, before + 1, kReportWait);
+    ASSERT_TRUE(down) << "the tunnel never went down";
+    EXPECT_FALSE(m_lab->pingThroughTunnel()) << "traffic still flows after the stop";
+    std::cout << "initiate to report 3: " << toConnected.count() << " ms; stop to report 1: "
+              << std::chrono::duration_cast<milliseconds>(stopped->at - start).count() << " ms (tunnel down after "
+              << std::chrono::duration_cast<milliseconds>(down->at - start).count() << " ms)\n";
+}
+
+TEST_F(RealTunnelTest, WrongPasswordNeverConnects)
+{
+    auto before = m_delegate->count();
+    connect("not-" + m_lab->line("password"));
+    EXPECT_TRUE(m_delegate->waitFor(1, before, kReportWait)) << "no report 1 after a refused password";
+    auto statuses = m_delegate->statusesSince(before);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 3), 0) << testing::PrintToString(statuses);
+    EXPECT_FALSE(m_manager.isZavroConnected());
+    EXPECT_FALSE(m_lab->pingThroughTunnel());
+}
+
+TEST_F(RealTunnelTest, ResponderGoingAwayDisconnects)
+{
+    connectAndWait();
+    auto before = m_delegate->count();
+    m_lab->killResponder();
+    EXPECT_TRUE(m_delegate->waitFor(1, before, kDeadPeerWait)) << "the vanished responder went unnoticed";
+    EXPECT_FALSE(m_manager.isZavroConnected());
+}
+
+}

@@ -1,0 +1,220 @@
+#include "FakeViciServer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+namespace vpn_test {
+
+using vpn::ViciPacket;
+using vpn::ViciPacketType;
+using vpn::ViciSection;
+
+struct FakeViciServer::Client {
+    foundation::FileDescriptor socket;
+    std::set<std::string> events;
+    std::mutex writing;
+
+    bool write(std::string_view bytes)
+    {
+        std::lock_guard lock(writing);
+        while (!bytes.empty()) {
+            auto sent = ::send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
+    bool read(char* buffer, std::size_t length)
+    {
+        while (length > 0) {
+            auto got = ::recv(socket.get(), buffer, length, 0);
+            if (got <= 0)
+                return false;
+            buffer += got;
+            length -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+    std::optional<ViciPacket> receive()
+    {
+        unsigned char header[4];
+        if (!read(reinterpret_cast<char*>(header), 4))
+            return std::nullopt;
+        std::size_t length = std::size_t { header[0] } << 24 | std::size_t { header[1] } << 16 | std::size_t { header[2] } << 8 | header[3];
+        if (length > vpn::kViciMaxSegment)
+            return std::nullopt;
+        std::string segment(length, '\0');
+        if (!read(segment.data(), length))
+            return std::nullopt;
+        auto packet = vpn::decodePacket(segment);
+        if (auto* decoded = std::get_if<ViciPacket>(&packet))
+            return *decoded;
+        return std::nullopt;
+    }
+    bool send(const ViciPacket& packet) { return write(std::get<std::string>(vpn::encodePacket(packet))); }
+};
+
+FakeAnswer FakeAnswer::success()
+{
+    FakeAnswer answer;
+    answer.message.set("success", "yes");
+    return answer;
+}
+
+FakeAnswer FakeAnswer::failure(const std::string& reason)
+{
+    FakeAnswer answer;
+    answer.message.set("success", "no").set("errmsg", reason);
+    return answer;
+}
+
+FakeAnswer FakeAnswer::rawBytes(std::string bytes)
+{
+    return { Kind::Raw, {}, std::move(bytes) };
+}
+
+FakeViciServer::FakeViciServer(std::filesystem::path socket)
+    : m_path(std::move(socket))
+    , m_listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+    if (::bind(m_listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener.get(), 8) != 0)
+        throw std::runtime_error("the fake VICI server cannot listen");
+    m_acceptor = std::thread([this] { accept(); });
+}
+
+FakeViciServer::~FakeViciServer()
+{
+    ::shutdown(m_listener.get(), SHUT_RDWR);
+    m_acceptor.join();
+    closeConnections();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_mutex);
+        threads = std::move(m_threads);
+    }
+    for (auto& thread : threads)
+        thread.join();
+    std::filesystem::remove(m_path);
+}
+
+void FakeViciServer::accept()
+{
+    while (true) {
+        int fd = ::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        auto client = std::make_shared<Client>();
+        client->socket = foundation::FileDescriptor(fd);
+        std::lock_guard lock(m_mutex);
+        m_clients.push_back(client);
+        m_threads.emplace_back([this, client] { serve(client); });
+    }
+}
+
+void FakeViciServer::serve(std::shared_ptr<Client> client)
+{
+    while (auto packet = client->receive()) {
+        if (packet->type == ViciPacketType::EventRegister) {
+            {
+                std::lock_guard lock(m_mutex);
+                client->events.insert(packet->name);
+            }
+            m_changed.notify_all();
+            client->send({ ViciPacketType::EventConfirm, "", {} });
+            continue;
+        }
+        FakeAnswer answer = FakeAnswer::success();
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.push_back({ packet->name, packet->message });
+            if (auto found = m_answers.find(packet->name); found != m_answers.end())
+                answer = found->second;
+        }
+        reply(*client, answer);
+        if (answer.kind == FakeAnswer::Kind::Close || answer.kind == FakeAnswer::Kind::Raw)
+            break;
+    }
+    ::shutdown(client->socket.get(), SHUT_RDWR);
+}
+
+void FakeViciServer::reply(Client& client, const FakeAnswer& answer)
+{
+    switch (answer.kind) {
+    case FakeAnswer::Kind::Message:
+        client.send({ ViciPacketType::CommandResponse, "", answer.message });
+        break;
+    case FakeAnswer::Kind::Raw:
+        client.write(answer.raw);
+        break;
+    case FakeAnswer::Kind::Close:
+    case FakeAnswer::Kind::Silence:
+        break;
+    }
+}
+
+void FakeViciServer::setAnswer(const std::string& command, FakeAnswer answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_answers[command] = std::move(answer);
+}
+
+std::vector<FakeRequest> FakeViciServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::vector<std::string> FakeViciServer::commands() const
+{
+    std::vector<std::string> commands;
+    for (const auto& request : requests())
+        commands.push_back(request.command);
+    return commands;
+}
+
+void FakeViciServer::emit(const std::string& event, const ViciSection& message)
+{
+    std::vector<std::shared_ptr<Client>> clients;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& client : m_clients) {
+            if (client->events.count(event))
+                clients.push_back(client);
+        }
+    }
+    for (const auto& client : clients)
+        client->send({ ViciPacketType::Event, event, message });
+}
+
+bool FakeViciServer::waitForRegistration(const std::string& event)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        return std::any_of(m_clients.begin(), m_clients.end(), [&](const auto& client) { return client->events.count(event) > 0; });
+    });
+}
+
+void FakeViciServer::closeConnections()
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& client : m_clients)
+        ::shutdown(client->socket.get(), SHUT_RDWR);
+    m_clients.clear();
+}
+
+ViciSection updownEvent(bool up, const std::string& connection)
+{
+    ViciSection message;
+    message.set("up", up ? "yes" : "no");
+    message.add(connection).set("state", up ? "ESTABLISHED" : "DELETING");
+    return message;
+}
+
+}

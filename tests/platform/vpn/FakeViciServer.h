@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/foundation/FileDescriptor.h"
+#include "platform/vpn/ViciPacket.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace vpn_test {
+
+// How the fake daemon answers a command.
+struct FakeAnswer {
+    enum class Kind { Message, Raw, Close, Silence };
+    Kind kind { Kind::Message };
+    vpn::ViciSection message;
+    std::string raw;
+
+    static FakeAnswer success();
+    static FakeAnswer failure(const std::string& reason);
+    // Bytes sent as they are, length header included.
+    static FakeAnswer rawBytes(std::string bytes);
+    static FakeAnswer close() { return { Kind::Close, {}, {} }; }
+    static FakeAnswer silence() { return { Kind::Silence, {}, {} }; }
+};
+
+struct FakeRequest {
+    std::string command;
+    vpn::ViciSection arguments;
+};
+
+// A stand-in for the IKE daemon's control socket: answers every command with success unless
+// told otherwise, confirms event registrations, records what it was asked and sends events
+// on request. Each connection is served on a thread of its own.
+class FakeViciServer {
+public:
+    explicit FakeViciServer(std::filesystem::path socket);
+    ~FakeViciServer();
+
+    const std::filesystem::path& path() const { return m_path; }
+    void setAnswer(const std::string& command, FakeAnswer answer);
+    std::vector<FakeRequest> requests() const;
+    std::vector<std::string> commands() const;
+    // Sends the event to every connection registered for it.
+    void emit(const std::string& event, const vpn::ViciSection& message);
+    // Waits until some connection registered for `event`.
+    bool waitForRegistration(const std::string& event);
+    // Ends every connection, as a daemon that stops does.
+    void closeConnections();
+
+private:
+    struct Client;
+    void accept();
+    void serve(std::shared_ptr<Client> client);
+    void reply(Client& client, const FakeAnswer& answer);
+
+    std::filesystem::path m_path;
+    foundation::FileDescriptor m_listener;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<std::string, FakeAnswer> m_answers;
+    std::vector<FakeRequest> m_requests;
+    std::vector<std::shared_ptr<Client>> m_clients;
+    std::vector<std::thread> m_threads;
+    std::thread m_acceptor;
+};
+
+// An event section for the service's own connection.
+vpn::ViciSection updownEvent(bool up, const std::string& connection = "zavro");
+
+}
