@@ -19,7 +19,7 @@ LocalService::LocalService(const std::filesystem::path& work)
                     "--request-log", (work / "requests.log").string() },
         work / "service.log")
 {
-    if (auto port = m_process.awaitLine(std::regex(R"(listening on 127\.0\.0\.1:([0-9]+))"), kStartTimeout))
+    if (auto port = m_process.awaitNumberAfter("listening on 127.0.0.1:", kStartTimeout))
         m_host = "127.0.0.1:" + *port;
 }
 

@@ -73,17 +73,18 @@ int SpawnedProcess::wait()
     return m_status;
 }
 
-std::optional<std::string> SpawnedProcess::awaitLine(const std::regex& line, std::chrono::seconds timeout)
+std::optional<std::string> SpawnedProcess::awaitNumberAfter(const std::string& prefix, std::chrono::seconds timeout)
 {
     auto giveUp = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // Asked before reading, so a line printed just before the end still counts.
         bool running = isRunning();
         std::istringstream text(foundation::readWholeFile(m_output).value_or(""));
-        std::smatch match;
-        for (std::string printed; std::getline(text, printed);) {
-            if (!text.eof() && std::regex_match(printed, match, line))
-                return match[1].str();
+        for (std::string line; std::getline(text, line);) {
+            bool number = line.size() > prefix.size() && line.starts_with(prefix)
+                && line.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+            if (!text.eof() && number)
+                return line.substr(prefix.size());
         }
         if (!running || std::chrono::steady_clock::now() >= giveUp)
             return std::nullopt;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -24,9 +23,10 @@ public:
     bool isRunning();
     // The exit status, or 128 + the signal number when a signal ended it, or -1.
     int wait();
-    // The first group of the first whole output line that `line` matches, waiting for the
-    // program to print it; none when it ends or the time is up first.
-    std::optional<std::string> awaitLine(const std::regex& line, std::chrono::seconds timeout);
+    // The digits after `prefix` on the first whole output line that is `prefix` and digits
+    // ("listening on 127.0.0.1:" and a port), waiting for the program to print it; none when
+    // it ends or the time is up first.
+    std::optional<std::string> awaitNumberAfter(const std::string& prefix, std::chrono::seconds timeout);
 
 private:
     std::filesystem::path m_output;

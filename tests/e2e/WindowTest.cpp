@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -36,11 +36,17 @@ std::string contents(const std::filesystem::path& file)
 // Where the headless run tapped a text, in points, from its "tapped "TEXT" at X,Y" line.
 std::optional<std::pair<double, double>> tappedAt(const std::string& log, const std::string& text)
 {
-    std::smatch match;
-    std::regex line("tapped \"" + text + "\" at ([-0-9.]+),([-0-9.]+)");
-    if (!std::regex_search(log, match, line))
+    std::string mark = "tapped \"" + text + "\" at ";
+    auto at = log.find(mark);
+    if (at == std::string::npos)
         return std::nullopt;
-    return std::pair { std::stod(match[1].str()), std::stod(match[2].str()) };
+    std::istringstream point(log.substr(at + mark.size(), log.find('\n', at) - at - mark.size()));
+    double x = 0;
+    double y = 0;
+    char comma = 0;
+    if (!(point >> x >> comma >> y) || comma != ',')
+        return std::nullopt;
+    return std::pair { x, y };
 }
 
 class WindowTest : public testing::Test {
