@@ -1,5 +1,6 @@
 #include "sim/Simulator.h"
 
+#include "platform/dispatch/GlobalQueue.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Device.h"
@@ -42,7 +43,11 @@ int Simulator::main(int argc, char** argv, const Launch& launch)
         return exitFailure;
     }
     std::cout << "system log: " << logFile.string() << (options.verbose ? " (also printed here)" : "") << std::endl;
-    return run(options, launch);
+    int status = run(options, launch);
+    // A timer of the application may still fire on a worker, such as the connection time's
+    // while connected when the window is closed.
+    dispatch::globalQueue().stop();
+    return status;
 }
 
 int Simulator::run(const SimulatorOptions& options, const Launch& launch)

@@ -7,7 +7,7 @@ namespace e2e {
 void suppressLibraryLeaks(const std::filesystem::path& work, test_support::ScopedEnvironment& environment)
 {
     auto file = work / "lsan.supp";
-    foundation::writeFileAtomically(file, "leak:libfontconfig.so\nleak:libX11.so\nleak:libSDL2\n");
+    foundation::writeFileAtomically(file, "leak:libfontconfig.so\n");
     environment.set("LSAN_OPTIONS", "suppressions=" + file.string());
 }
 

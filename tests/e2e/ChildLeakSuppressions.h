@@ -7,8 +7,7 @@
 namespace e2e {
 
 // Tells the sanitizer build's leak checker, in the programs started from here on, to pass
-// over what the system libraries keep until exit (fontconfig, X11, SDL). The list is written
-// into `work`.
+// over what fontconfig keeps until exit. The list is written into `work`.
 void suppressLibraryLeaks(const std::filesystem::path& work, test_support::ScopedEnvironment& environment);
 
 }

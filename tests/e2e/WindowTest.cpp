@@ -117,7 +117,10 @@ TEST_F(WindowTest, ClicksThroughTheXServerShowWhatTheHeadlessRunShows)
         m_work / "headless.log");
     m_environment.set("ZAVRO_DATA_DIR", (m_work / "window-data").string())
         .set("DISPLAY", *display.name())
-        .set("SDL_VIDEODRIVER", "x11");
+        .set("SDL_VIDEODRIVER", "x11")
+        // SDL loads libX11 itself and unloads it at exit, so what libX11 keeps can no longer be
+        // told from a leak of ours; the headless run above checks the application's leaks.
+        .set("LSAN_OPTIONS", "detect_leaks=0");
     e2e::SpawnedProcess simulator({ ZAVRO_SIM_BINARY, "--network", "wifi" }, m_work / "window.log");
 
     ASSERT_EQ(headless.wait(), 0) << contents(m_work / "headless.log");
