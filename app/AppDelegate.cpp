@@ -43,7 +43,8 @@ void AppDelegate::pushOpenZavroViewController()
     m_window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     m_window->setBackgroundColor(ui::Color::white());
     auto launchScreen = std::make_shared<OpenZavroViewController>([] {
-        return std::make_shared<HomeZavroViewController>();
+        // No free-acceleration centre yet: the side panel's row does nothing until one is made here.
+        return std::make_shared<HomeZavroViewController>(HomeZavroViewController::MemberScreenFactory());
     });
     launchScreen->setWindow(m_window);
     m_window->setRootViewController(ui::NavigationController::create(launchScreen));

@@ -1,53 +1,21 @@
 // One full endpoint call (sign, encode, post, parse, map) against the local service on
 // loopback, beside a bare libcurl POST of the same body to the same server.
+#include "bench/LocalServiceFixture.h"
 #include "core/api/ZavroAcceNetManager.h"
 #include "core/api/ZavroNetEncryptManager.h"
 #include "platform/dispatch/MainQueue.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/net/CurlHandles.h"
 #include "platform/net/FormEncoder.h"
-#include "tools/localservice/LocalServer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
+#include <mutex>
+#include <thread>
 
 namespace {
-
-// A CA and server certificate in a temporary folder, the service on a free port, and the
-// settings that point the shared client at it; made once for the whole run.
-struct LocalServiceFixture {
-    LocalServiceFixture()
-        : folder(std::filesystem::temp_directory_path() / ("zavro-bench-" + std::to_string(getpid())))
-    {
-        std::string command = "bash '" + std::string(ZAVRO_SCRIPTS_DIR) + "/make-test-ca.sh' '" + folder.string() + "'";
-        if (std::system(command.c_str()) != 0)
-            std::abort();
-        setenv("ZAVRO_DATA_DIR", (folder / "data").c_str(), 1);
-        setenv("ZAVRO_CA_FILE", (folder / "ca.pem").c_str(), 1);
-        foundation::setLogSink([](std::string_view) {});
-        service = std::make_unique<localservice::LocalService>(foundation::signingSalt());
-        localservice::ServerSettings settings;
-        settings.certificate = folder / "server.pem";
-        settings.key = folder / "server.key";
-        server = std::make_unique<localservice::LocalServer>(*service, settings);
-        server->startInBackground();
-        setenv("ZAVRO_SERVICE_HOST", ("127.0.0.1:" + std::to_string(server->port())).c_str(), 1);
-    }
-    ~LocalServiceFixture()
-    {
-        server.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<localservice::LocalService> service;
-    std::unique_ptr<localservice::LocalServer> server;
-};
 
 LocalServiceFixture& fixture()
 {
@@ -77,28 +45,85 @@ size_t collect(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
-void BM_BareCurlPost(benchmark::State& state)
-{
-    auto& service = fixture();
-    foundation::Value fields = foundation::Value::object();
-    std::string body = net::formEncode(ZavroNetEncryptManager::getZavroEncryptedInformation(fields));
-    std::string url = "https://127.0.0.1:" + std::to_string(service.server->port()) + "/api/ZWgetServer";
-    std::string caFile = (service.folder / "ca.pem").string();
-    net::CurlEasy easy(curl_easy_init());
-    std::string answer;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_CAINFO, caFile.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &answer);
-    for (auto _ : state) {
+// A bare libcurl POST of the body an endpoint call sends, on an easy handle that keeps its
+// connection.
+struct BarePost {
+    BarePost()
+    {
+        auto& service = fixture();
+        foundation::Value fields = foundation::Value::object();
+        body = net::formEncode(ZavroNetEncryptManager::getZavroEncryptedInformation(fields));
+        url = "https://" + service.host() + "/api/ZWgetServer";
+        caFile = service.caFile().string();
+        curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(easy.get(), CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &answer);
+    }
+
+    void perform()
+    {
         answer.clear();
         if (curl_easy_perform(easy.get()) != CURLE_OK || answer.find("\"code\":200") == std::string::npos)
             std::abort();
         benchmark::DoNotOptimize(answer);
     }
+
+    std::string body;
+    std::string url;
+    std::string caFile;
+    net::CurlEasy easy { curl_easy_init() };
+    std::string answer;
+};
+
+void BM_BareCurlPost(benchmark::State& state)
+{
+    BarePost post;
+    for (auto _ : state)
+        post.perform();
 }
 BENCHMARK(BM_BareCurlPost)->UseRealTime()->MinTime(2.0);
+
+// The floor of any client that runs its requests on a worker thread and answers on the main
+// queue: the bare POST with the same two thread hand-offs as an endpoint call, the request
+// to a sleeping worker and the answer back to the sleeping main queue.
+void BM_BareCurlPostHandedOff(benchmark::State& state)
+{
+    BarePost post;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool requested = false;
+    bool stopping = false;
+    std::thread worker([&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return requested || stopping; });
+            if (stopping)
+                return;
+            requested = false;
+            lock.unlock();
+            post.perform();
+            dispatch::mainQueue().async([] { dispatch::mainQueue().stop(); });
+            lock.lock();
+        }
+    });
+    for (auto _ : state) {
+        {
+            std::lock_guard lock(mutex);
+            requested = true;
+        }
+        wake.notify_one();
+        dispatch::mainQueue().run();
+    }
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_one();
+    worker.join();
+}
+BENCHMARK(BM_BareCurlPostHandedOff)->UseRealTime()->MinTime(2.0);
 
 }
 

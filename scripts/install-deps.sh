@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config ca-certificates openssl iproute2 xdg-utils xvfb xauth x11-utils
+  g++ cmake make pkg-config ca-certificates openssl curl iproute2 xdg-utils xvfb xauth x11-utils
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcpp-httplib-dev
   libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev libx11-dev libxtst-dev fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev

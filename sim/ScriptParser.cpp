@@ -173,6 +173,8 @@ Action action(const std::vector<Token>& tokens)
             return textStep<Expect>(arguments, "expect");
         if (command.text == "expect-not")
             return textStep<ExpectNot>(arguments, "expect-not");
+        if (command.text == "expect-opened")
+            return textStep<ExpectOpened>(arguments, "expect-opened");
         if (command.text == "screenshot")
             return screenshot(arguments);
     }

@@ -13,7 +13,7 @@ namespace sim {
 // lines and everything from a '#' outside quotes ignored.
 //
 //   tap "text" | tap X Y | wait SECONDS | wait-for "text" [TIMEOUT] | expect "text"
-//   expect-not "text" | screenshot NAME
+//   expect-not "text" | expect-opened "prefix" | screenshot NAME
 class ScriptParser {
 public:
     static constexpr Seconds defaultWaitForTimeout { 10 };

@@ -7,6 +7,7 @@
 #include "platform/ui/Surface.h"
 #include "platform/ui/Window.h"
 #include "sim/EventLoop.h"
+#include "sim/HeadlessURLOpener.h"
 #include "sim/ScreenText.h"
 
 #include <sstream>
@@ -43,10 +44,12 @@ bool isShown(std::string_view text)
 
 }
 
-ScriptRunner::ScriptRunner(EventLoop& loop, std::filesystem::path screenshotFolder, std::ostream& log)
+ScriptRunner::ScriptRunner(EventLoop& loop, std::filesystem::path screenshotFolder, std::ostream& log,
+    const HeadlessURLOpener& opener)
     : m_loop(loop)
     , m_screenshotFolder(std::move(screenshotFolder))
     , m_log(log)
+    , m_opener(opener)
 {
 }
 
@@ -115,6 +118,13 @@ std::optional<std::string> ScriptRunner::perform(const ExpectNot& step)
     if (!isShown(step.text))
         return std::nullopt;
     return "a visible view shows \"" + step.text + "\"";
+}
+
+std::optional<std::string> ScriptRunner::perform(const ExpectOpened& step)
+{
+    if (m_opener.hasOpenedWithPrefix(step.prefix))
+        return std::nullopt;
+    return "no address starting with \"" + step.prefix + "\" was opened";
 }
 
 std::optional<std::string> ScriptRunner::perform(const Screenshot& step)

@@ -46,13 +46,19 @@ struct ExpectNot {
     bool operator==(const ExpectNot&) const = default;
 };
 
+// Holds when the application has opened an address that starts with the prefix.
+struct ExpectOpened {
+    std::string prefix;
+    bool operator==(const ExpectOpened&) const = default;
+};
+
 // Saves the key window as NAME.png in the output folder.
 struct Screenshot {
     std::string name;
     bool operator==(const Screenshot&) const = default;
 };
 
-using StepAction = std::variant<TapText, TapPoint, Wait, WaitFor, Expect, ExpectNot, Screenshot>;
+using StepAction = std::variant<TapText, TapPoint, Wait, WaitFor, Expect, ExpectNot, ExpectOpened, Screenshot>;
 
 // One line of a script: what to do, and where it came from for messages.
 struct ScriptStep {

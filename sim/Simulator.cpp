@@ -7,7 +7,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextLayout.h"
 #include "sim/FixedReachabilitySource.h"
+#include "sim/HeadlessURLOpener.h"
 #include "sim/MainLoop.h"
 #include "sim/ScriptParser.h"
 #include "sim/ScriptRunner.h"
@@ -52,6 +54,8 @@ int Simulator::main(int argc, char** argv, const Launch& launch)
 
 int Simulator::run(const SimulatorOptions& options, const Launch& launch)
 {
+    // The launch screen waits for the network before the first screen with text comes.
+    ui::TextLayout::prepareInBackground();
     if (options.network)
         net::ReachabilityMonitor::shared().setSource(std::make_unique<FixedReachabilitySource>(*options.network));
     return options.mode == SimulatorMode::Window ? runWindow(launch) : runHeadless(options, launch);
@@ -89,9 +93,11 @@ int Simulator::runHeadless(const SimulatorOptions& options, const Launch& launch
         return exitUsage;
     }
     MainLoop loop;
+    auto opener = std::make_shared<HeadlessURLOpener>(std::cout);
+    ui::Application::shared().setURLOpener(opener);
     launch(ui::Application::shared());
     dispatch::mainQueue().runPending();
-    ScriptRunner runner(loop, options.screenshotFolder, std::cout);
+    ScriptRunner runner(loop, options.screenshotFolder, std::cout, *opener);
     if (auto failure = runner.run(std::get<std::vector<ScriptStep>>(parsed))) {
         std::cerr << "zavro-sim: failed at " << failure->describe() << "\n";
         return exitFailure;

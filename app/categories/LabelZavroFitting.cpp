@@ -7,3 +7,9 @@ void zavroFitLabelWidth(ui::Label& label)
 {
     label.setWidth(ui::sizeWithAttributes(label.text(), label.font()).width);
 }
+
+void zavroShowFittedText(ui::Label& label, std::string text)
+{
+    label.setText(std::move(text));
+    zavroFitLabelWidth(label);
+}

@@ -1,11 +1,14 @@
 #include "app/screens/HomeZavroViewController.h"
 
 #include "app/categories/ZavroDesignUnits.h"
+#include "app/categories/ZavroImageButton.h"
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
+#include "app/screens/LinesZavroViewController.h"
 #include "app/screens/ZavroConnectionTimeText.h"
 #include "app/screens/ZavroStoredRecordUuid.h"
 #include "app/views/HomeZavroBottomView.h"
+#include "app/views/HomeZavroSetView.h"
 #include "app/views/ZavroProgressHUD.h"
 #include "core/api/ZavroAcceNetManager.h"
 #include "core/api/ZavroDeviceModelName.h"
@@ -29,7 +32,6 @@
 #include "platform/services/StoreReview.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -92,6 +94,11 @@ bool isSuccess(const std::optional<ZavroNumber>& code)
 
 }
 
+HomeZavroViewController::HomeZavroViewController(MemberScreenFactory memberScreenFactory)
+    : m_memberScreenFactory(std::move(memberScreenFactory))
+{
+}
+
 std::shared_ptr<HomeZavroViewController> HomeZavroViewController::strongSelf()
 {
     return std::static_pointer_cast<HomeZavroViewController>(shared_from_this());
@@ -114,6 +121,8 @@ void HomeZavroViewController::zavroAcceleratorSetUI()
     view()->addSubview(zavroConnetLabel());
     view()->addSubview(zavroRImageView());
     view()->addSubview(homeZavroBottomView());
+    // Last, so that the shown panel covers the lower panel too.
+    view()->addSubview(homeZavroSetView());
 
     ZavroNetStatusManager::shareInstance().beginZavroDetectionAction();
     ZavroNetSpeedManager::shareZavroNetworkSpeed().startMonitoringZavroNetworkSpeed();
@@ -178,10 +187,7 @@ const std::shared_ptr<ui::Button>& HomeZavroViewController::zavroSetButton()
     if (!m_zavroSetButton) {
         auto units = ZavroDesignUnits::current();
         ui::Rect frame { units.w(25), ZavroStatusBarHeight() + 8, units.h(33), units.h(33) };
-        m_zavroSetButton = std::make_shared<ui::Button>(frame);
-        auto image = ui::Image::named("Zavro_Home_Image 2");
-        m_zavroSetButton->setBackgroundImage(image, ui::ControlState::Normal);
-        m_zavroSetButton->setBackgroundImage(image, ui::ControlState::Highlighted);
+        m_zavroSetButton = zavroImageButton(frame, "Zavro_Home_Image 2");
         m_zavroSetButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
             if (auto self = weakSelf.lock())
                 self->zavroSetButtonClick();
@@ -241,6 +247,20 @@ const std::shared_ptr<HomeZavroBottomView>& HomeZavroViewController::homeZavroBo
     return m_homeZavroBottomView;
 }
 
+const std::shared_ptr<HomeZavroSetView>& HomeZavroViewController::homeZavroSetView()
+{
+    if (!m_homeZavroSetView) {
+        auto units = ZavroDesignUnits::current();
+        m_homeZavroSetView = HomeZavroSetView::initWithFrame({ 0, 0, units.screenWidth(), units.screenHeight() });
+        m_homeZavroSetView->setHidden(true);
+        m_homeZavroSetView->setZavroSetFreeBlock([weakSelf = weakSelf()] {
+            if (auto self = weakSelf.lock())
+                self->pushMemberZavroViewController();
+        });
+    }
+    return m_homeZavroSetView;
+}
+
 void HomeZavroViewController::zavroGetUserDataAction()
 {
     // The visitor id is made only when no stored record names the user.
@@ -251,7 +271,8 @@ void HomeZavroViewController::zavroGetUserDataAction()
         [self = strongSelf()](std::optional<foundation::Value> reply, std::optional<net::HttpError> error) {
             ZavroProgressHUD::dismissZavroProgressTo(self->view());
             auto answer = error || !reply ? nullptr : ZavroRecordMapper::recordFromValue<ZavroLoginModel>(*reply);
-            if (answer && isSuccess(answer->code())) {
+            // An accepted answer without its record must not wipe the one that names the user.
+            if (answer && isSuccess(answer->code()) && answer->data()) {
                 auto record = ModelZavroTransformDiction().dicZavroFromObject(answer->data());
                 if (ZavroUserDataManager::getZavroUserData())
                     ZavroUserDataManager::saveZavroUserDataWithData(record);
@@ -325,14 +346,40 @@ void HomeZavroViewController::alertZavroScoreAction()
         review.requestReview();
 }
 
-// The side panel and the line list come with the screen's navigation; until then the settings
-// button and the mode card do nothing.
 void HomeZavroViewController::zavroSetButtonClick()
 {
+    homeZavroSetView()->homeZavroSetShowAction();
 }
 
 void HomeZavroViewController::pushLinesZavroViewController()
 {
+    auto lines = std::make_shared<LinesZavroViewController>();
+    lines->setDataZavroArray(dataZavroArray());
+    lines->setZavroPattern(m_zavroPattern);
+    lines->setLinesZavroBlock([weakSelf = weakSelf()](std::int64_t mode, std::shared_ptr<ZavroLinesDataInfoModel> line) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        // The next connection takes this line; a tunnel already up is left alone.
+        self->m_zavroPattern = mode;
+        self->m_zavroSelectLineModel = std::move(line);
+        self->zavroUpdateUIDataAction();
+    });
+    lines->setLinesZavroPatternBlock([weakSelf = weakSelf()](std::int64_t mode) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->m_zavroPattern = mode;
+        self->zavroUpdateUIDataAction();
+    });
+    pushNextZavroViewController(lines, ui::Animated::Yes);
+}
+
+void HomeZavroViewController::pushMemberZavroViewController()
+{
+    // Without a centre to make, the row does nothing.
+    if (m_memberScreenFactory)
+        pushNextZavroViewController(m_memberScreenFactory(), ui::Animated::Yes);
 }
 
 void HomeZavroViewController::zavroOpenAction()

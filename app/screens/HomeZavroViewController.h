@@ -1,15 +1,18 @@
 #pragma once
 
 #include "app/screens/BaseZavroViewController.h"
+#include "app/screens/ZavroLinesArray.h"
 #include "core/tunnel/ZavroAcceManagerDelegate.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class HomeZavroBottomView;
+class HomeZavroSetView;
 class ZavroLinesDataInfoModel;
 
 namespace dispatch {
@@ -21,10 +24,6 @@ class Button;
 class ImageView;
 class Label;
 }
-
-// The line list as one shared object: the line-list screen marks the chosen line in the same
-// records the home screen holds.
-using ZavroLinesArray = std::vector<std::shared_ptr<ZavroLinesDataInfoModel>>;
 
 // The connection screen, root of the window's navigation controller for the rest of the
 // process: it loads the visitor record and the lines, connects to the chosen line, shows the
@@ -39,6 +38,11 @@ public:
     // Values of zavroPattern.
     static constexpr std::int64_t zavroGlobalPattern = 1;
     static constexpr std::int64_t zavroSpeedPattern = 2;
+
+    // Makes the free-acceleration centre; each opening asks for a new one.
+    using MemberScreenFactory = std::function<std::shared_ptr<ui::ViewController>()>;
+
+    explicit HomeZavroViewController(MemberScreenFactory memberScreenFactory);
 
     std::int64_t zavroOpenStatus() const { return m_zavroOpenStatus; }
     void setZavroOpenStatus(std::int64_t zavroOpenStatus) { m_zavroOpenStatus = zavroOpenStatus; }
@@ -58,6 +62,9 @@ public:
     const std::shared_ptr<ui::Label>& zavroConnetLabel();
     const std::shared_ptr<ui::ImageView>& zavroRImageView();
     const std::shared_ptr<HomeZavroBottomView>& homeZavroBottomView();
+    // The settings side panel, made hidden on first read; it lies over the whole screen.
+    const std::shared_ptr<HomeZavroSetView>& homeZavroSetView();
+    void setHomeZavroSetView(std::shared_ptr<HomeZavroSetView> panel) { m_homeZavroSetView = std::move(panel); }
 
     // Refreshes the stored visitor or user record, then loads the lines.
     void zavroGetUserDataAction();
@@ -68,8 +75,11 @@ public:
     // Asks the store for a rating on the first launch and every third.
     void alertZavroScoreAction();
 
+    // Shows the side panel.
     void zavroSetButtonClick();
     void pushLinesZavroViewController();
+    // Pushes a new free-acceleration centre; the side panel stays shown under it.
+    void pushMemberZavroViewController();
 
     // The lower panel's start/stop button: connect when idle, else disconnect.
     void zavroOpenAction();
@@ -101,6 +111,7 @@ private:
     std::shared_ptr<HomeZavroViewController> strongSelf();
     std::weak_ptr<HomeZavroViewController> weakSelf() { return strongSelf(); }
 
+    MemberScreenFactory m_memberScreenFactory;
     std::int64_t m_zavroOpenStatus { zavroIdleStatus };
     std::int64_t m_zavroPattern { zavroGlobalPattern };
     std::shared_ptr<ZavroLinesDataInfoModel> m_zavroSelectLineModel;
@@ -113,4 +124,5 @@ private:
     std::shared_ptr<ui::Label> m_zavroConnetLabel;
     std::shared_ptr<ui::ImageView> m_zavroRImageView;
     std::shared_ptr<HomeZavroBottomView> m_homeZavroBottomView;
+    std::shared_ptr<HomeZavroSetView> m_homeZavroSetView;
 };

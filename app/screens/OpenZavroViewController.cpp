@@ -1,5 +1,6 @@
 #include "app/screens/OpenZavroViewController.h"
 
+#include "app/ZavroConsentPendingKey.h"
 #include "app/ZavroLaunchCounterKey.h"
 #include "app/screens/YsXyZavroViewController.h"
 #include "core/api/ZavroAcceNetManager.h"
@@ -127,14 +128,16 @@ void OpenZavroViewController::zavroSendStatisticsOpenDataAction()
     // An answer and a failure (a timeout included) route alike; the reply is not read.
     ZavroAcceNetManager::zavroSendMsgWithType(0, "233", "", "",
         [self = strongSelf()](std::optional<foundation::Value>, std::optional<net::HttpError>) {
-            auto launchCount = foundation::UserDefaults::standard().objectForKey(kAppOpenZavroNumberKey);
-            dispatch::mainQueue().async([self, launchCount] { self->zavroRoute(launchCount); });
+            auto& defaults = foundation::UserDefaults::standard();
+            auto launchCount = defaults.objectForKey(kAppOpenZavroNumberKey);
+            bool consentPending = defaults.boolForKey(kZavroConsentPendingKey);
+            dispatch::mainQueue().async([self, launchCount, consentPending] { self->zavroRoute(launchCount, consentPending); });
         });
 }
 
-void OpenZavroViewController::zavroRoute(const std::optional<foundation::Value>& launchCount)
+void OpenZavroViewController::zavroRoute(const std::optional<foundation::Value>& launchCount, bool consentPending)
 {
-    if (launchCount && launchCount->is_number() && *launchCount == 1)
+    if (consentPending || (launchCount && launchCount->is_number() && *launchCount == 1))
         pushYsXyZavroViewController();
     else
         pushHomeZavroViewController();

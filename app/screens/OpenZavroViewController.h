@@ -56,7 +56,8 @@ private:
     void zavroStartNetworkWatch();
     void zavroNetworkStatusChanged(net::ReachabilityStatus status);
     void zavroShowNoNetworkAlert();
-    void zavroRoute(const std::optional<foundation::Value>& launchCount);
+    // A consent left open at an earlier launch is asked again, whatever the counter says.
+    void zavroRoute(const std::optional<foundation::Value>& launchCount, bool consentPending);
     std::shared_ptr<OpenZavroViewController> strongSelf();
 
     HomeScreenFactory m_homeScreenFactory;

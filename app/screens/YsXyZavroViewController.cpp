@@ -1,8 +1,10 @@
 #include "app/screens/YsXyZavroViewController.h"
 
+#include "app/ZavroConsentPendingKey.h"
 #include "app/ZavroLaunchCounterKey.h"
 #include "app/categories/ZavroDesignUnits.h"
-#include "platform/foundation/Settings.h"
+#include "app/categories/ZavroRoundCorners.h"
+#include "app/categories/ZavroServicePage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -55,21 +57,6 @@ std::shared_ptr<ui::Label> makeBlackLabel(const ui::Rect& frame, const ui::Font&
     return label;
 }
 
-// Rounded corners that clip the content, with no border.
-void roundCorners(ui::View& view, double radius)
-{
-    auto& layer = view.layer();
-    layer.setCornerRadius(radius);
-    layer.setMasksToBounds(true);
-    layer.setBorderWidth(0);
-    layer.setBorderColor(ui::Color::clear());
-}
-
-void openServicePage(std::string_view page)
-{
-    ui::Application::shared().openURL("https://" + foundation::serviceHost() + "/" + std::string(page));
-}
-
 }
 
 YsXyZavroViewController::YsXyZavroViewController(NextScreenFactory nextScreenFactory)
@@ -80,6 +67,9 @@ YsXyZavroViewController::YsXyZavroViewController(NextScreenFactory nextScreenFac
 void YsXyZavroViewController::viewDidLoad()
 {
     BaseZavroViewController::viewDidLoad();
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setBool(true, kZavroConsentPendingKey);
+    defaults.synchronize();
     zavroOpenSetUI();
 }
 
@@ -130,7 +120,7 @@ const std::shared_ptr<ui::View>& YsXyZavroViewController::zavroWhiteView()
         m_zavroWhiteView = std::make_shared<ui::View>(ui::Rect { 0, 0, cardWidth(units), units.h(490) });
         m_zavroWhiteView->setCenterX(zavroBgView()->centerX());
         m_zavroWhiteView->setBackgroundColor(ui::Color::white());
-        roundCorners(*m_zavroWhiteView, units.h(10));
+        zavroRoundCorners(*m_zavroWhiteView, units.h(10));
     }
     return m_zavroWhiteView;
 }
@@ -204,7 +194,7 @@ const std::shared_ptr<ui::Button>& YsXyZavroViewController::zavroAgreeButton()
         m_zavroAgreeButton->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
         m_zavroAgreeButton->setTitleFont(ui::Font::boldSystemFont(units.h(17)));
         m_zavroAgreeButton->setBackgroundColor(kBlue);
-        roundCorners(*m_zavroAgreeButton, units.h(22));
+        zavroRoundCorners(*m_zavroAgreeButton, units.h(22));
         m_zavroAgreeButton->addTouchUpInsideAction([weakSelf = weakSelf()] {
             if (auto self = weakSelf.lock())
                 self->zavroAgreeButtonClick();
@@ -239,13 +229,16 @@ std::weak_ptr<YsXyZavroViewController> YsXyZavroViewController::weakSelf()
 void YsXyZavroViewController::zavroLinkTapped(std::size_t characterIndex)
 {
     if (characterIndex >= kAgreementLocation && characterIndex < kAgreementLocation + kNameLength)
-        openServicePage("vofw.html");
+        zavroOpenServicePage("vofw.html");
     else if (characterIndex >= kPolicyLocation)
-        openServicePage("voys.html");
+        zavroOpenServicePage("voys.html");
 }
 
 void YsXyZavroViewController::zavroAgreeButtonClick()
 {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.removeObjectForKey(kZavroConsentPendingKey);
+    defaults.synchronize();
     pushHomeZavroViewController();
 }
 

@@ -1,7 +1,9 @@
 #include "app/views/HomeZavroBottomView.h"
 
 #include "app/categories/LabelZavroFitting.h"
+#include "app/categories/ZavroNumberText.h"
 #include "app/categories/ZavroDesignUnits.h"
+#include "app/categories/ZavroImageButton.h"
 #include "app/categories/ZavroImageView.h"
 #include "core/api/ZavroLinesDataInfoModel.h"
 #include "platform/ui/Button.h"
@@ -11,7 +13,6 @@
 #include "platform/ui/TextMeasurement.h"
 
 #include <array>
-#include <charconv>
 #include <string_view>
 #include <utility>
 
@@ -69,26 +70,10 @@ std::shared_ptr<ui::Label> makeFigureLabel(double leftInDesign, std::string_view
     return makeFittedLabel({ units.w(leftInDesign), units.h(60), width, units.h(16) }, font, zavroFigureColor);
 }
 
-// The number as "%@" writes it: integers without a fraction, others in their shortest form.
-std::string decimalText(const ZavroNumber& number)
-{
-    if (number.isInteger())
-        return std::to_string(number.integerValue());
-    std::array<char, 32> buffer {};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number.doubleValue());
-    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
-}
-
 // An absent number leaves the figure empty, as it is before the first refresh.
 std::string figureText(const std::optional<ZavroNumber>& number, std::string_view unit)
 {
-    return number ? decimalText(*number) + std::string(unit) : std::string();
-}
-
-void showFittedText(ui::Label& label, std::string text)
-{
-    label.setText(std::move(text));
-    zavroFitLabelWidth(label);
+    return number ? zavroNumberText(*number) + std::string(unit) : std::string();
 }
 
 }
@@ -137,7 +122,7 @@ HomeZavroBottomView::HomeZavroBottomView(const ui::Rect& frame)
 void HomeZavroBottomView::setZavroOpenStatus(std::optional<std::int64_t> zavroOpenStatus)
 {
     m_zavroOpenStatus = zavroOpenStatus;
-    showFittedText(*zavroStatusLabel(), zavroOpenStatus == 1 ? "开始" : "断开");
+    zavroShowFittedText(*zavroStatusLabel(), zavroOpenStatus == 1 ? "开始" : "断开");
 }
 
 void HomeZavroBottomView::setModel(std::shared_ptr<ZavroLinesDataInfoModel> model)
@@ -145,21 +130,21 @@ void HomeZavroBottomView::setModel(std::shared_ptr<ZavroLinesDataInfoModel> mode
     m_model = std::move(model);
     const ZavroLinesDataInfoModel* line = m_model.get();
     zavroNetImgView()->setImage(ui::Image::named(zavroGetCountryImgWithZavroServerCountry(line ? line->country() : std::nullopt)));
-    showFittedText(*zavroCountryLabel(), line ? line->xianlu().value_or("") : "");
-    showFittedText(*zavroDiuBaoNumLabel(), line ? figureText(line->zavroDiuBaoNum(), "%") : "");
-    showFittedText(*zavroYanChiNumLabel(), line ? figureText(line->zavroPingNum(), "ms") : "");
+    zavroShowFittedText(*zavroCountryLabel(), line ? line->xianlu().value_or("") : "");
+    zavroShowFittedText(*zavroDiuBaoNumLabel(), line ? figureText(line->zavroDiuBaoNum(), "%") : "");
+    zavroShowFittedText(*zavroYanChiNumLabel(), line ? figureText(line->zavroPingNum(), "ms") : "");
 }
 
 void HomeZavroBottomView::setZavroPattern(std::optional<std::int64_t> zavroPattern)
 {
     m_zavroPattern = zavroPattern;
-    showFittedText(*zavroChooseTitleLabel(), zavroPattern == 1 ? "全局模式" : "极速模式");
+    zavroShowFittedText(*zavroChooseTitleLabel(), zavroPattern == 1 ? "全局模式" : "极速模式");
 }
 
 void HomeZavroBottomView::setZavroSpeedString(std::optional<std::string> zavroSpeedString)
 {
     m_zavroSpeedString = std::move(zavroSpeedString);
-    showFittedText(*zavroSpeedNumLabel(), m_zavroSpeedString.value_or(""));
+    zavroShowFittedText(*zavroSpeedNumLabel(), m_zavroSpeedString.value_or(""));
 }
 
 std::string HomeZavroBottomView::zavroGetCountryImgWithZavroServerCountry(const std::optional<std::string>& country)
@@ -299,10 +284,7 @@ const std::shared_ptr<ui::Button>& HomeZavroBottomView::zavroUpdateButton()
     if (!m_zavroUpdateButton) {
         auto units = ZavroDesignUnits::current();
         double side = units.h(35);
-        m_zavroUpdateButton = std::make_shared<ui::Button>(ui::Rect { units.screenWidth() - units.w(24) - side, units.h(65), side, side });
-        auto picture = ui::Image::named("Zavro_Home_Image 6");
-        m_zavroUpdateButton->setBackgroundImage(picture, ui::ControlState::Normal);
-        m_zavroUpdateButton->setBackgroundImage(picture, ui::ControlState::Highlighted);
+        m_zavroUpdateButton = zavroImageButton({ units.screenWidth() - units.w(24) - side, units.h(65), side, side }, "Zavro_Home_Image 6");
         bindTouchUpInside(*m_zavroUpdateButton, &HomeZavroBottomView::zavroUpdateButtonClick);
     }
     return m_zavroUpdateButton;

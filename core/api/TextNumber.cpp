@@ -49,6 +49,9 @@ std::int64_t textIntegerValue(std::string_view text)
 double textDoubleValue(std::string_view text)
 {
     bool negative = skipToDigits(text);
+    // from_chars takes a minus of its own; one sign is all the platform reads.
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        return 0;
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {

@@ -2,8 +2,10 @@
 
 #include "core/api/TextNumber.h"
 #include "core/api/ZavroRecordProperty.h"
+#include "platform/foundation/BoundedJson.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +43,17 @@ ZavroNumber numberFromJson(const foundation::Value& json)
     return json.get<double>();
 }
 
+// The shortest digits that read back as the same value, never in exponent form, so 1e20 and
+// 1E2 read as the integers they are. A double's fixed form is at most about 330 characters.
+std::string decimalText(double value)
+{
+    char buffer[400];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (error != std::errc())
+        return {};
+    return std::string(buffer, end);
+}
+
 }
 
 void ZavroRecordMapper::fillRecord(ZavroRecord& record, const foundation::Value& object)
@@ -58,6 +71,8 @@ void ZavroRecordMapper::fillProperty(std::optional<std::string>& property, const
         property = json.get_ref<const std::string&>();
     else if (json.is_boolean())
         property.emplace(1, json.get<bool>() ? '1' : '0');
+    else if (json.is_number_float())
+        property = decimalText(json.get<double>());
     else if (json.is_number())
         property = json.dump();
     else if (json.is_null())
@@ -107,5 +122,5 @@ std::optional<ZavroNumber> ZavroRecordMapper::numberFromText(const std::string& 
 
 foundation::Value ZavroRecordMapper::parse(std::string_view text)
 {
-    return foundation::Value::parse(text, nullptr, false);
+    return foundation::parseBoundedJson(text).value_or(foundation::Value::value_t::discarded);
 }

@@ -7,6 +7,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AttributionToken.h"
 
+#include <mutex>
+
 namespace {
 
 constexpr const char* kDeviceNumberKey = "ZavroNormalDeviceNumber";
@@ -25,6 +27,9 @@ char randomCharacter()
 
 std::string ZavroStatisticsManager::zavroNormalGetDeviceNumAction()
 {
+    // Check and creation as one step, so callers racing on a fresh store share one number.
+    static std::mutex creation;
+    std::lock_guard lock(creation);
     if (auto stored = foundation::UserDefaults::standard().stringForKey(kDeviceNumberKey))
         return *stored;
     return zavroNormalSetDeviceNumAction();

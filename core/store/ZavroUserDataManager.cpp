@@ -3,6 +3,8 @@
 #include "core/store/ZavroStatisticsManager.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <mutex>
+
 namespace {
 
 constexpr const char* kVisitorIdKey = "ZavroUserIdNoPhoneNumber";
@@ -20,6 +22,9 @@ void storeAndFlush(const foundation::Value& value, const char* key)
 
 std::string ZavroUserDataManager::getZavroUserIdWithNoPhoneNumber()
 {
+    // Check and creation as one step, so callers racing on a fresh store share one id.
+    static std::mutex creation;
+    std::lock_guard lock(creation);
     if (auto stored = foundation::UserDefaults::standard().stringForKey(kVisitorIdKey))
         return *stored;
     return creatZavroNoPhoneNumberUserId();

@@ -1,17 +1,15 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BoundedJson.h"
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/TimeStamp.h"
 
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -22,34 +20,15 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto kWriteDelay = std::chrono::seconds(1);
-// Serialisation recurses once per level; a deeper file would overflow the stack when written.
-constexpr int kMaximumDepth = 512;
 // The store holds the visitor records, so only the owner may read it.
 constexpr mode_t kFileMode = 0600;
 
 std::optional<Value> parseStore(const std::string& text)
 {
-    bool tooDeep = false;
-    auto limitDepth = [&](int depth, Value::parse_event_t, Value&) {
-        if (depth > kMaximumDepth)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    auto parsed = Value::parse(text, limitDepth, false);
-    if (tooDeep || parsed.is_discarded() || !parsed.is_object())
+    auto parsed = parseBoundedJson(text);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
     return parsed;
-}
-
-// Keeps the unreadable file for inspection instead of overwriting it with the next write.
-void moveAside(const std::filesystem::path& file)
-{
-    auto aside = file;
-    aside += localTimeStamp(".corrupt-%Y%m%d-%H%M%S");
-    if (std::rename(file.c_str(), aside.c_str()) == 0)
-        systemLog("User defaults " + file.string() + " cannot be read; moved to " + aside.string() + ", starting empty");
-    else
-        systemLog("User defaults " + file.string() + " cannot be read nor moved aside (" + std::strerror(errno) + "), starting empty");
 }
 
 Value loadStore(const std::filesystem::path& file)
@@ -61,7 +40,7 @@ Value loadStore(const std::filesystem::path& file)
         if (auto values = parseStore(*text))
             return std::move(*values);
     }
-    moveAside(file);
+    moveDamagedFileAside(file, "User defaults");
     return Value::object();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/keychain/Keychain.h"
 
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/Log.h"
+#include "platform/foundation/BoundedJson.h"
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Value.h"
+#include "platform/foundation/StoredValue.h"
+#include "platform/keychain/StoredBytes.h"
 
 #include <algorithm>
 
@@ -14,6 +16,9 @@ namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
 constexpr std::size_t kReferenceWords = 4;
+// Far above any key or password of a line; a larger one is refused rather than written into
+// the file that every keychain call reads whole.
+constexpr std::size_t kMaximumSecretSize = 64 * 1024;
 
 Bytes makePersistentReference()
 {
@@ -52,6 +57,8 @@ const std::filesystem::path& Keychain::file() const
 
 Status Keychain::add(const ItemQuery& item, const std::optional<Secret>& value)
 {
+    if (value && value->bytes().size() > kMaximumSecretSize)
+        return Status::DataTooLarge;
     std::lock_guard lock(m_mutex);
     auto items = load();
     if (find(items, item))
@@ -116,21 +123,20 @@ std::vector<Keychain::Item> Keychain::load() const
     if (!contents)
         return items;
     try {
-        auto document = foundation::Value::parse(*contents);
-        for (const auto& entry : document.at("items")) {
+        auto document = foundation::parseBoundedJson(*contents);
+        if (!document)
+            throw foundation::DamagedValue("not JSON");
+        for (const auto& entry : foundation::storedArray(foundation::storedMember(*document, "items"))) {
             Item item;
-            item.query.account = entry.at("account").get<Bytes>();
-            item.query.service = entry.at("service").get<Bytes>();
-            if (entry.contains("data"))
-                item.value = Secret(entry.at("data").get<Bytes>());
-            item.persistentReference = entry.at("persistentRef").get<Bytes>();
+            item.query.account = storedBytes(foundation::storedMember(entry, "account"));
+            item.query.service = storedBytes(foundation::storedMember(entry, "service"));
+            if (auto* data = foundation::optionalStoredMember(entry, "data"))
+                item.value = Secret(storedBytes(*data));
+            item.persistentReference = storedBytes(foundation::storedMember(entry, "persistentRef"));
             items.push_back(std::move(item));
         }
-    } catch (const foundation::Value::exception&) {
-        // Keep the damaged file for inspection instead of overwriting it at the next write.
-        std::error_code error;
-        std::filesystem::rename(m_file, m_file.string() + ".damaged", error);
-        foundation::systemLog("keychain: item file could not be read and was moved aside");
+    } catch (const std::exception&) {
+        foundation::moveDamagedFileAside(m_file, "Keychain");
         items.clear();
     }
     return items;
@@ -141,12 +147,12 @@ bool Keychain::store(const std::vector<Item>& items) const
     auto list = foundation::Value::array();
     for (const auto& item : items) {
         foundation::Value entry = {
-            { "account", item.query.account },
-            { "service", item.query.service },
-            { "persistentRef", item.persistentReference },
+            { "account", storedBytesValue(item.query.account) },
+            { "service", storedBytesValue(item.query.service) },
+            { "persistentRef", storedBytesValue(item.persistentReference) },
         };
         if (item.value)
-            entry["data"] = item.value->bytes();
+            entry["data"] = storedBytesValue(item.value->bytes());
         list.push_back(std::move(entry));
     }
     foundation::Value document = { { "items", std::move(list) } };

@@ -24,8 +24,8 @@ public:
     static Keychain& shared();
     explicit Keychain(std::filesystem::path file);
 
-    // DuplicateItem when an item with the same class, account and service exists. The value
-    // may be left out, as the system allows.
+    // DuplicateItem when an item with the same class, account and service exists;
+    // DataTooLarge for a value over 64 KiB. The value may be left out, as the system allows.
     Status add(const ItemQuery& item, const std::optional<Secret>& value);
     // Deletes every item the query names; ItemNotFound when there is none.
     Status deleteItem(const ItemQuery& query);

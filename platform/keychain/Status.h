@@ -10,6 +10,7 @@ enum class Status : std::int32_t {
     IO = -36,
     DuplicateItem = -25299,
     ItemNotFound = -25300,
+    DataTooLarge = -25302,
 };
 
 }

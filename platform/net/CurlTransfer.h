@@ -5,6 +5,7 @@
 #include "platform/net/ResponseDecoder.h"
 #include "platform/net/TrustedCertificates.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ public:
     struct Settings {
         std::string url;
         const curl_slist* headers { nullptr };
-        std::chrono::seconds noDataTimeout { 20 };
+        std::chrono::milliseconds noDataTimeout { std::chrono::seconds(20) };
         std::size_t maximumBodyBytes { 0 };
         std::shared_ptr<const TrustedCertificates> extraCertificates;
     };
@@ -29,6 +30,9 @@ public:
     CurlTransfer(const Settings& settings, std::string body, SuccessHandler success, FailureHandler failure);
 
     CURL* handle() const { return m_easy.get(); }
+    // When the transfer fails for want of data: the no-data limit after its start or after the
+    // last byte that arrived, whichever is later.
+    std::chrono::steady_clock::time_point noDataDeadline() const { return m_lastData + m_noDataTimeout; }
     // Turns libcurl's result and the gathered answer into an outcome.
     HttpOutcome finish(CURLcode result, const ResponseDecoder& decoder);
     // Hands the outcome to the caller's handlers on the main queue.
@@ -36,6 +40,7 @@ public:
 
 private:
     static size_t receive(char* data, size_t size, size_t count, void* self);
+    static size_t receiveHeader(char* data, size_t size, size_t count, void* self);
     static CURLcode configureTls(CURL* handle, void* context, void* self);
 
     CurlEasy m_easy;
@@ -43,6 +48,8 @@ private:
     std::string m_response;
     std::size_t m_maximumBodyBytes { 0 };
     bool m_tooLarge { false };
+    std::chrono::milliseconds m_noDataTimeout;
+    std::chrono::steady_clock::time_point m_lastData { std::chrono::steady_clock::now() };
     std::shared_ptr<const TrustedCertificates> m_extraCertificates;
     SuccessHandler m_success;
     FailureHandler m_failure;

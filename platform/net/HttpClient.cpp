@@ -4,6 +4,8 @@
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/FormEncoder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -59,6 +61,9 @@ struct HttpClient::Worker final : StoppableWorker {
     void run();
     void startPending();
     void finishDone();
+    // Fails the transfers whose no-data deadline has passed; returns how long the worker may
+    // wait before the next deadline.
+    std::chrono::milliseconds expireStalled();
 
     HttpClientConfiguration configuration;
     ResponseDecoder decoder;
@@ -156,6 +161,25 @@ void HttpClient::Worker::finishDone()
     }
 }
 
+std::chrono::milliseconds HttpClient::Worker::expireStalled()
+{
+    auto now = std::chrono::steady_clock::now();
+    std::chrono::milliseconds wait { 1000 };
+    for (auto it = running.begin(); it != running.end();) {
+        auto deadline = it->second->noDataDeadline();
+        if (deadline > now) {
+            wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+            ++it;
+            continue;
+        }
+        auto transfer = std::move(it->second);
+        curl_multi_remove_handle(multi.get(), it->first);
+        it = running.erase(it);
+        transfer->deliver(transfer->finish(CURLE_OPERATION_TIMEDOUT, decoder));
+    }
+    return wait;
+}
+
 void HttpClient::Worker::run()
 {
     for (;;) {
@@ -168,7 +192,8 @@ void HttpClient::Worker::run()
         int active = 0;
         curl_multi_perform(multi.get(), &active);
         finishDone();
-        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        auto wait = expireStalled();
+        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
 
     startPending();

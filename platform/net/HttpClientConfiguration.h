@@ -15,8 +15,8 @@ struct HttpClientConfiguration {
     std::string baseAddress;
     // Headers sent with every request besides "Content-Type".
     std::vector<std::pair<std::string, std::string>> headers;
-    // A request fails when no data arrives for this long.
-    std::chrono::seconds noDataTimeout { 20 };
+    // A request fails when no data arrives for this long, however slowly data arrived before.
+    std::chrono::milliseconds noDataTimeout { std::chrono::seconds(20) };
     std::vector<std::string> acceptedContentTypes;
     long minimumAcceptedStatus { 200 };
     long maximumAcceptedStatus { 299 };

@@ -1,5 +1,6 @@
 #include "platform/net/ResponseDecoder.h"
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/net/HttpStatusText.h"
 
 #include <algorithm>
@@ -34,11 +35,11 @@ public:
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t&) override { return true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
     bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
     {
         m_message = error.what();
@@ -46,6 +47,22 @@ public:
     }
 
     std::string m_message { "the data is not valid JSON" };
+
+private:
+    bool enter()
+    {
+        if (++m_depth <= foundation::kMaximumJsonDepth)
+            return true;
+        m_message = "JSON nested deeper than " + std::to_string(foundation::kMaximumJsonDepth) + " levels";
+        return false;
+    }
+    bool leave()
+    {
+        --m_depth;
+        return true;
+    }
+
+    int m_depth { 0 };
 };
 
 std::string parserError(const std::string& body)
@@ -93,12 +110,12 @@ HttpOutcome ResponseDecoder::decode(long statusCode, const std::string& contentT
     if (body.empty() || body == " ")
         return {};
 
-    auto parsed = foundation::Value::parse(body, nullptr, false);
-    if (parsed.is_discarded()) {
+    auto parsed = foundation::parseBoundedJson(body);
+    if (!parsed) {
         return { std::nullopt, HttpError { kJsonErrorDomain, static_cast<long>(JsonErrorCode::InvalidJson),
             parserError(body), statusCode, nullptr } };
     }
-    return { std::move(parsed), std::nullopt };
+    return { std::move(*parsed), std::nullopt };
 }
 
 }

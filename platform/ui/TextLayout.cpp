@@ -3,7 +3,9 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <future>
 #include <memory>
+#include <mutex>
 
 namespace ui {
 
@@ -15,20 +17,30 @@ struct FontOptionsDeleter {
     void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
 };
 
-// One font map and one context for the whole process; only the main thread lays out text.
+GObjectPtr<PangoContext> makeContext()
+{
+    GObjectPtr<PangoFontMap> fontMap(pango_cairo_font_map_new());
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72);
+    GObjectPtr<PangoContext> made(pango_font_map_create_context(fontMap.get()));
+    std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(cairo_font_options_create());
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(made.get(), options.get());
+    pango_context_set_round_glyph_positions(made.get(), FALSE);
+    return made;
+}
+
+std::once_flag preparationStarted;
+std::future<GObjectPtr<PangoContext>> preparation;
+
+// One font map and one context for the whole process. Only the main thread lays out text; the
+// thread of prepareInBackground() hands the context over through the future, before any use.
 PangoContext* sharedContext()
 {
     static GObjectPtr<PangoContext> context = [] {
-        GObjectPtr<PangoFontMap> fontMap(pango_cairo_font_map_new());
-        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72);
-        GObjectPtr<PangoContext> made(pango_font_map_create_context(fontMap.get()));
-        std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(cairo_font_options_create());
-        cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(made.get(), options.get());
-        pango_context_set_round_glyph_positions(made.get(), FALSE);
-        return made;
+        std::call_once(preparationStarted, [] { preparation = std::async(std::launch::deferred, makeContext); });
+        return preparation.get();
     }();
     return context.get();
 }
@@ -55,6 +67,28 @@ guint16 colorChannel(double value)
     return static_cast<guint16>(std::lround(value * 65535));
 }
 
+}
+
+void TextLayout::prepareInBackground()
+{
+    std::call_once(preparationStarted, [] {
+        preparation = std::async(std::launch::async, [] {
+            auto context = makeContext();
+            // Latin and CJK text in both weights: fontconfig's configuration and caches, the
+            // font files and the shaper are all set up by the time the thread ends.
+            for (auto weight : { PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD }) {
+                GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
+                std::unique_ptr<PangoFontDescription, FontDescriptionDeleter> description(pango_font_description_new());
+                pango_font_description_set_family_static(description.get(), fontFamily);
+                pango_font_description_set_weight(description.get(), weight);
+                pango_font_description_set_absolute_size(description.get(), 14 * PANGO_SCALE);
+                pango_layout_set_font_description(layout.get(), description.get());
+                pango_layout_set_text(layout.get(), "中国线路 0123 ABC", -1);
+                pango_layout_get_extents(layout.get(), nullptr, nullptr);
+            }
+            return context;
+        });
+    });
 }
 
 TextLayout::TextLayout(std::string_view text, const Font& font, LineMode mode, double width,

@@ -27,6 +27,11 @@ public:
     TextLayout(std::string_view text, const Font& font, LineMode mode, double width = 0,
         TextAlignment alignment = TextAlignment::Left, int maxLines = 0);
 
+    // Sets up the fonts on another thread, so that work overlaps what the process does before
+    // its first text (a launch's network wait); the first layout waits for what is left of it.
+    // Without it, the first layout sets the fonts up itself.
+    static void prepareInBackground();
+
     // The logical size in points.
     Size size() const;
     // Draws with its top-left corner at origin; ranges coloured by setColor keep their colour.

@@ -1,8 +1,10 @@
 #include "platform/vpn/ConfigurationFile.h"
 
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/Value.h"
+#include "platform/foundation/BoundedJson.h"
+#include "platform/foundation/DamagedFile.h"
+#include "platform/foundation/StoredValue.h"
+#include "platform/keychain/StoredBytes.h"
 
 namespace vpn {
 
@@ -12,6 +14,10 @@ using foundation::Value;
 
 constexpr mode_t kOwnerOnly = 0600;
 
+// The application writes exactly one rule; a few more are tolerated, a count beyond that
+// is damage and must not become an allocation.
+constexpr std::int64_t kMaximumOnDemandRules = 16;
+
 template<typename T>
 void putOptional(Value& object, const char* key, const std::optional<T>& value)
 {
@@ -19,20 +25,36 @@ void putOptional(Value& object, const char* key, const std::optional<T>& value)
         object[key] = *value;
 }
 
-template<typename T>
-std::optional<T> getOptional(const Value& object, const char* key)
+std::optional<std::string> optionalText(const Value& object, const char* key)
 {
-    if (!object.contains(key))
-        return std::nullopt;
-    return object.at(key).get<T>();
+    if (auto* member = foundation::optionalStoredMember(object, key))
+        return foundation::storedText(*member);
+    return std::nullopt;
+}
+
+std::optional<keychain::Bytes> optionalBytes(const Value& object, const char* key)
+{
+    if (auto* member = foundation::optionalStoredMember(object, key))
+        return keychain::storedBytes(*member);
+    return std::nullopt;
+}
+
+AuthenticationMethod storedAuthenticationMethod(const Value& value)
+{
+    auto method = static_cast<AuthenticationMethod>(foundation::storedInteger(value, 0, 2));
+    if (method != AuthenticationMethod::None && method != AuthenticationMethod::SharedSecret)
+        throw foundation::DamagedValue("unknown authentication method");
+    return method;
 }
 
 Value encode(const IPSecProtocol& protocol)
 {
     Value object = Value::object();
     putOptional(object, "username", protocol.username);
-    putOptional(object, "sharedSecretReference", protocol.sharedSecretReference);
-    putOptional(object, "passwordReference", protocol.passwordReference);
+    if (protocol.sharedSecretReference)
+        object["sharedSecretReference"] = keychain::storedBytesValue(*protocol.sharedSecretReference);
+    if (protocol.passwordReference)
+        object["passwordReference"] = keychain::storedBytesValue(*protocol.passwordReference);
     putOptional(object, "serverAddress", protocol.serverAddress);
     object["authenticationMethod"] = static_cast<int>(protocol.authenticationMethod);
     object["useExtendedAuthentication"] = protocol.useExtendedAuthentication;
@@ -42,14 +64,15 @@ Value encode(const IPSecProtocol& protocol)
 
 IPSecProtocol decodeProtocol(const Value& object)
 {
+    using namespace foundation;
     IPSecProtocol protocol;
-    protocol.username = getOptional<std::string>(object, "username");
-    protocol.sharedSecretReference = getOptional<keychain::Bytes>(object, "sharedSecretReference");
-    protocol.passwordReference = getOptional<keychain::Bytes>(object, "passwordReference");
-    protocol.serverAddress = getOptional<std::string>(object, "serverAddress");
-    protocol.authenticationMethod = static_cast<AuthenticationMethod>(object.at("authenticationMethod").get<int>());
-    protocol.useExtendedAuthentication = object.at("useExtendedAuthentication").get<bool>();
-    protocol.disconnectOnSleep = object.at("disconnectOnSleep").get<bool>();
+    protocol.username = optionalText(object, "username");
+    protocol.sharedSecretReference = optionalBytes(object, "sharedSecretReference");
+    protocol.passwordReference = optionalBytes(object, "passwordReference");
+    protocol.serverAddress = optionalText(object, "serverAddress");
+    protocol.authenticationMethod = storedAuthenticationMethod(storedMember(object, "authenticationMethod"));
+    protocol.useExtendedAuthentication = storedBool(storedMember(object, "useExtendedAuthentication"));
+    protocol.disconnectOnSleep = storedBool(storedMember(object, "disconnectOnSleep"));
     return protocol;
 }
 
@@ -68,13 +91,15 @@ Value encode(const Configuration& configuration)
 
 Configuration decodeConfiguration(const Value& object)
 {
+    using namespace foundation;
     Configuration configuration;
-    if (object.contains("protocol"))
-        configuration.protocolConfiguration = decodeProtocol(object.at("protocol"));
-    configuration.onDemandRules.resize(object.at("onDemandConnectRules").get<std::size_t>());
-    configuration.onDemandEnabled = object.at("onDemandEnabled").get<bool>();
-    configuration.localizedDescription = getOptional<std::string>(object, "localizedDescription");
-    configuration.enabled = object.at("enabled").get<bool>();
+    if (auto* protocol = optionalStoredMember(object, "protocol"))
+        configuration.protocolConfiguration = decodeProtocol(*protocol);
+    auto rules = storedInteger(storedMember(object, "onDemandConnectRules"), 0, kMaximumOnDemandRules);
+    configuration.onDemandRules.resize(static_cast<std::size_t>(rules));
+    configuration.onDemandEnabled = storedBool(storedMember(object, "onDemandEnabled"));
+    configuration.localizedDescription = optionalText(object, "localizedDescription");
+    configuration.enabled = storedBool(storedMember(object, "enabled"));
     return configuration;
 }
 
@@ -99,11 +124,13 @@ LoadResult ConfigurationFile::read() const
     if (!contents)
         return { std::nullopt, Error { ErrorCode::ConfigurationReadWriteFailed, "The VPN configuration could not be read." } };
     try {
-        return { decodeConfiguration(Value::parse(*contents)), std::nullopt };
-    } catch (const Value::exception&) {
+        auto document = foundation::parseBoundedJson(*contents);
+        if (!document)
+            throw foundation::DamagedValue("not JSON");
+        return { decodeConfiguration(*document), std::nullopt };
+    } catch (const std::exception&) {
         // A damaged file would block every later connect; keep it aside and start afresh.
-        std::filesystem::rename(m_file, m_file.string() + ".damaged", error);
-        foundation::systemLog("vpn: configuration file could not be read and was moved aside");
+        foundation::moveDamagedFileAside(m_file, "VPN configuration");
         return {};
     }
 }

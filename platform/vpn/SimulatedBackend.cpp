@@ -142,9 +142,16 @@ void SimulatedBackend::transition(Status to, std::optional<Status> then)
         std::lock_guard lock(m_mutex);
         delay = m_delay;
     }
-    dispatch::globalQueue().after(delay, [weak = weak_from_this(), generation, then = *then] {
-        if (auto self = weak.lock())
-            self->changeStatus(then, generation);
+    dispatch::globalQueue().after(delay, [weak = weak_from_this(), generation, then = *then, delay] {
+        auto self = weak.lock();
+        if (!self || !self->changeStatus(then, generation))
+            return;
+        if (then == Status::Connected && self->takeFault(Fault::DropsOnceConnected)) {
+            dispatch::globalQueue().after(delay, [weak] {
+                if (auto self = weak.lock())
+                    self->dropTunnel();
+            });
+        }
     });
 }
 

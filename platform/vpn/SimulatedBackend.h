@@ -12,8 +12,9 @@
 
 namespace vpn {
 
-// Operations a test can make fail once.
-enum class Fault { LoadFails, SaveFails, StartFails };
+// What a test can make go wrong once: an operation fails, or the next tunnel to come up is
+// dropped from outside one transition delay later.
+enum class Fault { LoadFails, SaveFails, StartFails, DropsOnceConnected };
 
 // Behaves as the system's VPN service does towards the application, without a tunnel: start
 // checks the saved configuration and its keychain references, goes connecting and, after the

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/vpn/FaultSetting.h"
 #include "platform/vpn/SimulatedBackend.h"
 #include "platform/vpn/StrongSwanBackend.h"
 
@@ -17,7 +18,9 @@ std::shared_ptr<Backend> makeSystemBackend()
             foundation::environmentSetting("ZAVRO_VICI_SOCKET", StrongSwanBackend::kSystemSocket), std::move(file), keychain);
     if (!kind.empty())
         foundation::systemLog("vpn: unknown ZAVRO_VPN_BACKEND \"" + kind + "\", using the simulated service");
-    return std::make_shared<SimulatedBackend>(std::move(file), keychain);
+    auto simulated = std::make_shared<SimulatedBackend>(std::move(file), keychain);
+    injectFaultsFromEnvironment(*simulated);
+    return simulated;
 }
 
 }

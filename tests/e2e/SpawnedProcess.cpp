@@ -63,6 +63,12 @@ bool SpawnedProcess::isRunning()
     return false;
 }
 
+void SpawnedProcess::signal(int number)
+{
+    if (isRunning())
+        kill(m_pid, number);
+}
+
 int SpawnedProcess::wait()
 {
     if (m_pid > 0) {

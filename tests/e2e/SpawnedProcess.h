@@ -21,6 +21,8 @@ public:
 
     bool started() const { return m_pid > 0; }
     bool isRunning();
+    // Sends a signal when it is still running.
+    void signal(int number);
     // The exit status, or 128 + the signal number when a signal ended it, or -1.
     int wait();
     // The digits after `prefix` on the first whole output line that is `prefix` and digits

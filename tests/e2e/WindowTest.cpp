@@ -23,6 +23,16 @@ namespace {
 
 // Generous: the sanitizer build runs this too, on a shared machine.
 constexpr auto kTimeout = std::chrono::seconds(60);
+// The states the window is clicked through, as the headless run saves them.
+const char* const kScript = R"(wait-for "同意并继续" 120
+screenshot consent
+tap "同意并继续"
+wait-for "中国线路1" 120
+screenshot home
+tap "开始"
+wait-for "连接成功" 120
+screenshot connected
+)";
 // Text is drawn by the same code in both runs; what may differ is rounding in the window's
 // blending and the connection time's last digit ticking over.
 constexpr int kChannelTolerance = 8;
@@ -112,7 +122,8 @@ TEST_F(WindowTest, ClicksThroughTheXServerShowWhatTheHeadlessRunShows)
 
     // The headless run saves each state and says where it tapped; the window starts meanwhile.
     m_environment.set("ZAVRO_DATA_DIR", (m_work / "headless-data").string());
-    e2e::SpawnedProcess headless({ ZAVRO_SIM_BINARY, "--headless", "--script", ZAVRO_WALKTHROUGH_SCRIPT,
+    foundation::writeFileAtomically(m_work / "states.txt", kScript);
+    e2e::SpawnedProcess headless({ ZAVRO_SIM_BINARY, "--headless", "--script", (m_work / "states.txt").string(),
                                      "--out", (m_work / "shots").string(), "--network", "wifi" },
         m_work / "headless.log");
     m_environment.set("ZAVRO_DATA_DIR", (m_work / "window-data").string())
@@ -146,11 +157,11 @@ TEST_F(WindowTest, ClicksThroughTheXServerShowWhatTheHeadlessRunShows)
         return std::pair { static_cast<int>(point.first * phone.scale), static_cast<int>(point.second * phone.scale) };
     };
 
-    EXPECT_TRUE(showsLikeHeadless(*x, *window, "1-consent"));
+    EXPECT_TRUE(showsLikeHeadless(*x, *window, "consent"));
     x->click(*window, pixel(*agree).first, pixel(*agree).second);
-    EXPECT_TRUE(showsLikeHeadless(*x, *window, "2-home"));
+    EXPECT_TRUE(showsLikeHeadless(*x, *window, "home"));
     x->click(*window, pixel(*start).first, pixel(*start).second);
-    EXPECT_TRUE(showsLikeHeadless(*x, *window, "3-connected"));
+    EXPECT_TRUE(showsLikeHeadless(*x, *window, "connected"));
 
     x->requestClose(*window);
     ASSERT_EQ(simulator.wait(), 0) << contents(m_work / "window.log");

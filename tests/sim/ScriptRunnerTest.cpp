@@ -1,4 +1,5 @@
 #include "sim/EventLoop.h"
+#include "sim/HeadlessURLOpener.h"
 #include "sim/ScriptParser.h"
 #include "sim/ScriptRunner.h"
 
@@ -55,7 +56,7 @@ protected:
     {
         auto parsed = sim::ScriptParser::parse(script);
         EXPECT_TRUE(std::holds_alternative<std::vector<sim::ScriptStep>>(parsed));
-        sim::ScriptRunner runner(m_loop, m_screenshots, m_log);
+        sim::ScriptRunner runner(m_loop, m_screenshots, m_log, m_opener);
         return runner.run(std::get<std::vector<sim::ScriptStep>>(parsed));
     }
 
@@ -63,6 +64,7 @@ protected:
     ManualEventLoop m_loop { m_dispatch };
     std::filesystem::path m_screenshots { std::filesystem::path(std::getenv("ZAVRO_DATA_DIR")) / "screens" };
     std::ostringstream m_log;
+    sim::HeadlessURLOpener m_opener { m_log };
 };
 
 TEST_F(ScriptRunnerTest, TapByTextPressesTheButtonAndExpectReadsTheNewText)
@@ -104,6 +106,19 @@ TEST_F(ScriptRunnerTest, StopsAtTheFirstFailedStepNamingItsLineAndReason)
         EXPECT_EQ(failure->reason, c.reason);
         EXPECT_EQ(m_log.str().find(std::to_string(c.line + 1) + ":"), std::string::npos) << "a step after the failure ran";
     }
+}
+
+TEST_F(ScriptRunnerTest, ExpectOpenedLooksForAnAddressStartingWithThePrefix)
+{
+    test::TapScreen screen;
+    EXPECT_TRUE(m_opener.open("https://127.0.0.1:8443/voys.html"));
+    EXPECT_TRUE(m_opener.open("mailto:help@zavro.example"));
+    EXPECT_EQ(m_log.str(), "open URL: https://127.0.0.1:8443/voys.html\nopen URL: mailto:help@zavro.example\n");
+
+    EXPECT_FALSE(run("expect-opened \"mailto:help@\"\nexpect-opened \"https://127.0.0.1\"\n"));
+    auto failure = run("expect-opened \"help@\"\n");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "no address starting with \"help@\" was opened");
 }
 
 TEST_F(ScriptRunnerTest, WaitForReturnsWhenTheTextAppearsAndNoLater)

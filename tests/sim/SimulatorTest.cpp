@@ -3,10 +3,13 @@
 #include "TapScreen.h"
 #include "support/ManualDispatch.h"
 
+#include "platform/ui/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -73,7 +76,7 @@ TEST(SimulatorOptions, NetworkNamesAStatusOrTheSystem)
 // The whole headless path: a script file, the application's launch, the exit status.
 class HeadlessSimulatorTest : public testing::Test {
 protected:
-    int runScript(const std::string& script)
+    int runScript(const std::string& script, const std::function<void()>& afterLaunch = {})
     {
         {
             std::ofstream file(m_folder / "steps.txt");
@@ -84,7 +87,11 @@ protected:
         options.script = m_folder / "steps.txt";
         options.screenshotFolder = m_folder / "shots";
         std::unique_ptr<test::TapScreen> screen;
-        return sim::Simulator::run(options, [&](ui::Application&) { screen = std::make_unique<test::TapScreen>(); });
+        return sim::Simulator::run(options, [&](ui::Application&) {
+            screen = std::make_unique<test::TapScreen>();
+            if (afterLaunch)
+                afterLaunch();
+        });
     }
 
     test::ManualDispatch m_dispatch;
@@ -112,6 +119,19 @@ TEST_F(HeadlessSimulatorTest, ExitStatusTellsHowTheScriptWent)
         }
     }
     EXPECT_TRUE(std::filesystem::exists(m_folder / "shots" / "done.png"));
+}
+
+TEST_F(HeadlessSimulatorTest, OpenedAddressesArePrintedAndCheckedByTheScript)
+{
+    testing::internal::CaptureStdout();
+    int status = runScript("expect-opened \"mailto:\"\n", [] {
+        auto& application = ui::Application::shared();
+        EXPECT_TRUE(application.canOpenURL("mailto:help@zavro.example"));
+        application.openURL("mailto:help@zavro.example");
+    });
+    auto output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, sim::Simulator::exitSuccess);
+    EXPECT_NE(output.find("open URL: mailto:help@zavro.example\n"), std::string::npos) << output;
 }
 
 TEST_F(HeadlessSimulatorTest, MissingScriptIsAUsageError)

@@ -6,6 +6,7 @@ namespace localservice {
 
 LocalServer::LocalServer(LocalService& service, const ServerSettings& settings)
     : m_service(service)
+    , m_faults(settings.fault)
     , m_server(settings.certificate.c_str(), settings.key.c_str())
 {
     if (!m_server.is_valid())
@@ -44,6 +45,7 @@ void LocalServer::run()
 
 void LocalServer::stop()
 {
+    m_faults.release();
     m_server.stop();
     if (m_thread.joinable())
         m_thread.join();
@@ -59,6 +61,8 @@ void LocalServer::serve(const httplib::Request& request, httplib::Response& resp
         if (m_requestLog.is_open())
             m_requestLog << path << std::endl;
     }
+    if (m_faults.answer(path, response))
+        return;
     Fields fields;
     for (const auto& [key, value] : request.params)
         fields[key] = value;

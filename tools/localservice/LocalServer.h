@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/localservice/LocalService.h"
+#include "tools/localservice/ServiceFault.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@ struct ServerSettings {
     int port { 0 }; // 0: any free port
     // One request path per line, in the order the requests arrived.
     std::optional<std::filesystem::path> requestLog;
+    ServiceFault fault;
 };
 
 // Serves a LocalService over HTTPS on 127.0.0.1: POST for the API, GET for the two pages.
@@ -38,6 +40,7 @@ private:
     void serve(const httplib::Request& request, httplib::Response& response);
 
     LocalService& m_service;
+    FaultInjector m_faults;
     httplib::SSLServer m_server;
     int m_port { 0 };
     std::mutex m_logMutex;

@@ -14,8 +14,11 @@ int usage()
     std::fprintf(stderr,
         "usage: zavro-localservice --cert FILE --key FILE [--port N] [--state FILE] [--request-log FILE]\n"
         "                          [--line-endpoint FILE]\n"
+        "                          [--fault status-500|not-json|stall [--fault-path PATH] [--fault-times N]]\n"
         "Serves the API on https://127.0.0.1:N/ (N = 0: any free port, printed at start).\n"
-        "--line-endpoint: a JSON object whose server_ip, username, password and psk the first line takes.\n");
+        "--line-endpoint: a JSON object whose server_ip, username, password and psk the first line takes.\n"
+        "A fault answers API requests (only PATH, only the first N) with status 500, a body that\n"
+        "is not JSON, or a body that stops halfway and stays silent.\n");
     return 2;
 }
 
@@ -43,6 +46,12 @@ int main(int argc, char** argv)
             settings.requestLog = value;
         else if (flag == "--line-endpoint")
             lineEndpoint = value;
+        else if (flag == "--fault" && localservice::faultKindNamed(value))
+            settings.fault.kind = *localservice::faultKindNamed(value);
+        else if (flag == "--fault-path")
+            settings.fault.path = value;
+        else if (flag == "--fault-times")
+            settings.fault.times = std::atoi(value.c_str());
         else
             return usage();
     }

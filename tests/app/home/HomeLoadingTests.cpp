@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Home, VisitorRecordRefresh,
             "server-uuid" },
         RefreshCase { "RefusedAnswerStoresNothing", "visitor-uuid", {},
             { 200, "application/json", R"({"code":500,"msg":"失败"})" }, "visitor-uuid", "visitor-uuid", {} },
+        RefreshCase { "AcceptedAnswerWithoutDataStoresNothing", "visitor-uuid", {},
+            { 200, "application/json", R"({"code":200})" }, "visitor-uuid", "visitor-uuid", {} },
+        RefreshCase { "AcceptedAnswerWithDataNotAnObjectStoresNothing", {}, "user-uuid",
+            { 200, "application/json", R"({"code":200,"data":"x"})" }, "user-uuid", {}, "user-uuid" },
         RefreshCase { "TransportFailureStoresNothingAndShowsNothing", {}, {}, { 503, "text/html", "busy" }, {}, {}, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,6 +3,7 @@
 #include "core/api/ApiTestServer.h"
 #include "support/LogCapture.h"
 #include "support/ManualDispatch.h"
+#include "support/ShownOverlays.h"
 
 #include "app/screens/HomeZavroViewController.h"
 #include "app/views/HomeZavroBottomView.h"
@@ -158,7 +159,7 @@ protected:
     {
         window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
-        screen = std::make_shared<HomeZavroViewController>();
+        screen = std::make_shared<HomeZavroViewController>(memberScreenFactory);
         navigation = ui::NavigationController::create(screen);
         window->setRootViewController(navigation);
         ASSERT_TRUE(waitForLineAnswers(1));
@@ -223,30 +224,14 @@ protected:
     }
 
     // Messages on the key window that have not gone yet, oldest first.
-    std::vector<std::string> messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& child : window->subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Text)
-                texts.push_back(overlay->label()->text());
-        }
-        return texts;
-    }
-
-    bool busy() const
-    {
-        for (const auto& child : screen->view()->subviews()) {
-            auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
-            if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Busy)
-                return true;
-        }
-        return false;
-    }
+    std::vector<std::string> messages() const { return test_support::shownMessages(*window); }
+    bool busy() const { return test_support::isBusy(*screen->view()); }
 
     std::string timeText() const { return screen->zavroTimeLabel()->text(); }
     std::string panelStatusText() const { return screen->homeZavroBottomView()->zavroStatusLabel()->text(); }
 
+    // What the side panel's "免费加速" row pushes; a test sets it before show().
+    HomeZavroViewController::MemberScreenFactory memberScreenFactory;
     test::ManualDispatch dispatch;
     test_support::LogCapture log;
     std::shared_ptr<vpn::SimulatedBackend> m_backend;

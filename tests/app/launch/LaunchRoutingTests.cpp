@@ -1,5 +1,6 @@
 #include "LaunchFixture.h"
 
+#include "app/ZavroConsentPendingKey.h"
 #include "app/screens/YsXyZavroViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -14,23 +15,30 @@ using net::ReachabilityStatus;
 
 using LaunchRouting = LaunchFixture;
 
-// The counter before the launch, what the delegate stores, and where the launch screen goes.
+// The counter before the launch, whether a consent was left open, what the delegate stores,
+// and where the launch screen goes.
 TEST_F(LaunchRouting, CounterDecidesBetweenConsentAndHome)
 {
     struct Case {
         std::optional<long long> stored;
+        bool pending;
         long long counted;
         bool consent;
     };
     const Case cases[] = {
-        { std::nullopt, 1, true },
-        { 1, 2, false },
-        { 4, 5, false },
-        { 0, 1, true },
+        { std::nullopt, false, 1, true },
+        { 1, false, 2, false },
+        { 4, false, 5, false },
+        { 0, false, 1, true },
+        { 4, true, 5, true },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+        SCOPED_TRACE((c.stored ? std::to_string(*c.stored) : "absent") + (c.pending ? " pending" : ""));
         storeCounter(c.stored);
+        if (c.pending)
+            foundation::UserDefaults::standard().setBool(true, kZavroConsentPendingKey);
+        else
+            foundation::UserDefaults::standard().removeObjectForKey(kZavroConsentPendingKey);
         launch();
         EXPECT_EQ(counter(), foundation::Value(c.counted));
         EXPECT_EQ(shownScreen(), screen);
@@ -112,6 +120,40 @@ TEST_F(LaunchRouting, AfterARefusalTheConsentScreenComesAgainAndAgreeingLeadsHom
     EXPECT_EQ(shownScreen(), home);
     EXPECT_EQ(homeScreensMade, 1);
     EXPECT_EQ(counter(), foundation::Value(1));
+}
+
+// Quitting on the consent screen without choosing leaves the consent open: every later
+// launch shows it again until the user agrees, and only then goes home.
+TEST_F(LaunchRouting, ConsentLeftWithoutAChoiceIsAskedAgainUntilAgreed)
+{
+    storeCounter(std::nullopt);
+    launch();
+    reportNetwork(ReachabilityStatus::ViaWiFi);
+    ASSERT_TRUE(waitForRouting());
+    ASSERT_NE(std::dynamic_pointer_cast<YsXyZavroViewController>(shownScreen()), nullptr);
+    foundation::UserDefaults::resetStandard(foundation::UserDefaults::standard().file());
+
+    for (int later = 0; later < 2; ++later) {
+        launch();
+        EXPECT_EQ(counter(), foundation::Value(2 + later));
+        reportNetwork(ReachabilityStatus::ViaWiFi);
+        ASSERT_TRUE(waitForRouting());
+        ASSERT_NE(std::dynamic_pointer_cast<YsXyZavroViewController>(shownScreen()), nullptr) << "launch " << 2 + later;
+        EXPECT_EQ(homeScreensMade, 0);
+        foundation::UserDefaults::resetStandard(foundation::UserDefaults::standard().file());
+    }
+    auto consent = std::dynamic_pointer_cast<YsXyZavroViewController>(shownScreen());
+    auto agree = consent->zavroAgreeButton();
+    consent.reset();
+    window->tap(agree->convertToWindow(agree->bounds().center()));
+    EXPECT_EQ(shownScreen(), home);
+    foundation::UserDefaults::resetStandard(foundation::UserDefaults::standard().file());
+
+    launch();
+    reportNetwork(ReachabilityStatus::ViaWiFi);
+    ASSERT_TRUE(waitForRouting());
+    EXPECT_EQ(shownScreen(), home);
+    EXPECT_EQ(homeScreensMade, 2);
 }
 
 TEST_F(LaunchRouting, LaunchScreenShowsThePictureOverTheWholeScreenAndHidesTheBar)

@@ -46,6 +46,11 @@ TEST(ZavroRecordMapper, TextPropertyRules)
         { "true", "1" },
         { "false", "0" },
         { "1.5", "1.5" },
+        { "-0.25", "-0.25" },
+        { "1e20", "100000000000000000000" },
+        { "1E2", "100" },
+        { "100.0", "100" },
+        { "1e-7", "0.0000001" },
         { "null", std::nullopt },
         { "{}", "old" },
         { R"({"a":1})", "old" },
@@ -94,6 +99,9 @@ TEST(ZavroRecordMapper, NumberPropertyRules)
         { R"("  -3.25abc")", -3.25, false },
         { R"("7.")", 7, false },
         { R"("abc.def")", 0, false },
+        { R"("--1.5")", 0, false },
+        { R"("+-1.5")", 0, false },
+        { R"("--15")", 0, true },
         { R"("1.0e400")", std::nullopt, false },
         { R"("inf.")", std::nullopt, false },
         { R"("  -12abc")", -12, true },
@@ -174,6 +182,7 @@ TEST(ZavroRecordMapper, OnlyJsonObjectsGiveRecords)
     const std::string notObjects[] {
         "[]", R"([{"code":200}])", "5", R"("text")", "null", "true", "", "   ", "{", R"({"code":200)",
         "not json", R"({"code":1e400})", std::string(100000, '[') + std::string(100000, ']'),
+        R"({"code":)" + std::string(1000000, '[') + std::string(1000000, ']') + R"(,"msg":"x"})",
         std::string("{\"msg\":\"\xff\xfe\"}"), std::string("{\"msg\":\"\xc3\x28\"}"),
     };
     for (const auto& text : notObjects)

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <latch>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 // Gives each test its own empty user-defaults file; restart() re-opens the same file as a new
 // process would.
@@ -42,4 +47,23 @@ inline void expectStampedRandomText(const std::string& text, std::size_t randomC
     EXPECT_EQ(random.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy"),
         std::string::npos)
         << text;
+}
+
+// What eight threads released together get from `get`: one value when its first use is
+// once-only.
+inline std::set<std::string> answersOfEightRacingThreads(const std::function<std::string()>& get)
+{
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<std::string> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            answers[i] = get();
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    return { answers.begin(), answers.end() };
 }

@@ -40,6 +40,14 @@ TEST_F(ZavroStatisticsManagerTest, DeviceNumberIsMadeOnceAndKeptAcrossRestarts)
     EXPECT_EQ(ZavroStatisticsManager::zavroNormalGetDeviceNumAction(), replaced);
 }
 
+TEST_F(ZavroStatisticsManagerTest, ThreadsRacingOnAFreshStoreGetOneDeviceNumber)
+{
+    auto numbers = answersOfEightRacingThreads(&ZavroStatisticsManager::zavroNormalGetDeviceNumAction);
+    ASSERT_EQ(numbers.size(), 1u);
+    restart();
+    EXPECT_EQ(ZavroStatisticsManager::zavroNormalGetDeviceNumAction(), *numbers.begin());
+}
+
 TEST_F(ZavroStatisticsManagerTest, TokenTextFollowsSystemVersionAndSource)
 {
     struct Case {

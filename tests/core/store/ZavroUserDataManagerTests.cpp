@@ -37,6 +37,14 @@ TEST_F(ZavroUserDataManagerTest, VisitorIdIsMadeOnceAndKeptAcrossRestarts)
     EXPECT_NE(ZavroUserDataManager::getZavroUserIdWithNoPhoneNumber(), visitorId);
 }
 
+TEST_F(ZavroUserDataManagerTest, ThreadsRacingOnAFreshStoreGetOneVisitorId)
+{
+    auto ids = answersOfEightRacingThreads(&ZavroUserDataManager::getZavroUserIdWithNoPhoneNumber);
+    ASSERT_EQ(ids.size(), 1u);
+    restart();
+    EXPECT_EQ(ZavroUserDataManager::getZavroUserIdWithNoPhoneNumber(), *ids.begin());
+}
+
 TEST_F(ZavroUserDataManagerTest, MakingAVisitorIdReplacesTheStoredOne)
 {
     auto first = ZavroUserDataManager::getZavroUserIdWithNoPhoneNumber();

@@ -239,6 +239,19 @@ TEST_F(ZavroAcceManagerTest, FailedKeychainWriteIsOnlyLoggedAndTheStartThenFails
     EXPECT_EQ(statuses(), std::vector<int> { kStartFail });
 }
 
+// A key past the keychain's 64 KiB limit is refused like any failed write: the connect ends
+// in a start failure, and the file stays small.
+TEST_F(ZavroAcceManagerTest, OversizedKeyFailsTheConnectThroughTheStartFailure)
+{
+    m_manager.connectZavroWithAddress("192.0.2.10", std::string(64 * 1024 + 1, 'k'), kPassword, "zavro-user");
+    m_dispatch.runUntilIdle();
+
+    EXPECT_EQ(count("Zavro saveKeychainValue Error"), 1);
+    EXPECT_FALSE(savedConfiguration().protocolConfiguration->sharedSecretReference);
+    EXPECT_EQ(statuses(), std::vector<int> { kStartFail });
+    EXPECT_LT(std::filesystem::file_size(keychain::Keychain::shared().file()), 1024u);
+}
+
 TEST_F(ZavroAcceManagerTest, StopWhileConnectedReportsOneAtOnceThenAgainFromTheSystem)
 {
     connectFully();

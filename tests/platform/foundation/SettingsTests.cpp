@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sys/stat.h>
 
 namespace {
@@ -33,6 +35,19 @@ TEST(Settings, BuildConstantsGiveWayToTheirEnvironmentVariables)
         environment.set(setting.variable, "overridden");
         EXPECT_EQ(setting.read(), "overridden");
     }
+}
+
+// The service checks signatures made with a salt of this form; the analytics service takes
+// keys of this form.
+TEST(Settings, BuiltInSaltAndAnalyticsKeyHaveTheirForm)
+{
+    const std::string salt = foundation::build::kSigningSalt;
+    EXPECT_EQ(salt.size(), 64u);
+    EXPECT_TRUE(std::all_of(salt.begin(), salt.end(), [](unsigned char c) { return std::isalnum(c); })) << salt;
+
+    const std::string key = foundation::build::kAnalyticsKey;
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(key.find_first_not_of("0123456789ABCDEF"), std::string::npos) << key;
 }
 
 TEST(Settings, EnvironmentSettingFallsBackWhenUnsetOrEmpty)

@@ -1,5 +1,6 @@
 #include "platform/keychain/Keychain.h"
 #include "support/LogCapture.h"
+#include "support/MovedAside.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -125,19 +126,55 @@ TEST_F(KeychainTest, ItemsOutliveTheProcessInAnOwnerOnlyFile)
         == m_keychain.copyMatchingPersistentReference(item("ZavroPw", "ZavroPw")).value);
 }
 
+// Every case is a file this code never writes: it reads as no items, is kept aside once, and
+// the secret it may hold never reaches the log.
 TEST_F(KeychainTest, DamagedFileIsMovedAsideWithoutLoggingItsContents)
 {
-    {
-        std::ofstream damaged(m_keychain.file());
-        damaged << "{\"items\": [ {\"data\": \"s3cr3t-psk-value\"";
-    }
-    test_support::LogCapture log;
+    const std::pair<const char*, std::string> cases[] = {
+        { "cut short", R"({"items": [ {"data": "s3cr3t-psk-value")" },
+        { "reference byte floating", R"({"items": [{"account": "YQ==", "service": "YQ==", "persistentRef": [1e300]}]})" },
+        { "reference byte negative", R"({"items": [{"account": "YQ==", "service": "YQ==", "persistentRef": [-1]}]})" },
+        { "data not base64", R"({"items": [{"account": "YQ==", "service": "YQ==", "persistentRef": "AA==", "data": "s3cr3t!"}]})" },
+        { "account a number", R"({"items": [{"account": 5, "service": "YQ==", "persistentRef": "AA=="}]})" },
+        { "items an object", R"({"items": {}})" },
+        { "items missing", R"({"s3cr3t": 1})" },
+        { "too deep", std::string(100000, '[') + std::string(100000, ']') },
+    };
+    for (const auto& [name, contents] : cases) {
+        SCOPED_TRACE(name);
+        test_support::TemporaryDirectory directory;
+        Keychain keychain(directory / "keychain.json");
+        std::ofstream(keychain.file()) << contents;
+        test_support::LogCapture log;
 
-    EXPECT_EQ(m_keychain.copyMatchingData(item("ZavroPsk", "ZavroPsk")).status, Status::ItemNotFound);
-    EXPECT_TRUE(std::filesystem::exists(m_keychain.file().string() + ".damaged"));
-    EXPECT_EQ(m_keychain.add(item("ZavroPsk", "ZavroPsk"), m_secret), Status::Success);
-    EXPECT_FALSE(log.lines().empty());
-    EXPECT_FALSE(log.contains("s3cr3t"));
+        EXPECT_EQ(keychain.copyMatchingData(item("a", "a")).status, Status::ItemNotFound);
+        EXPECT_EQ(test_support::movedAsideCopies(keychain.file()).size(), 1u);
+        EXPECT_EQ(keychain.add(item("ZavroPsk", "ZavroPsk"), m_secret), Status::Success);
+        EXPECT_TRUE(keychain.copyMatchingData(item("ZavroPsk", "ZavroPsk")).value == m_secret);
+        EXPECT_TRUE(log.contains("moved to"));
+        EXPECT_FALSE(log.contains("s3cr3t"));
+    }
+}
+
+// Secrets are kept as base64 text; files written before that hold arrays of numbers.
+TEST_F(KeychainTest, SecretsAreStoredCompactlyAndOldArrayFilesStillRead)
+{
+    const Secret large(Bytes(64 * 1024, 0xab));
+    ASSERT_EQ(m_keychain.add(item("ZavroPsk", "ZavroPsk"), large), Status::Success);
+    EXPECT_LT(std::filesystem::file_size(m_keychain.file()), 64 * 1024 * 4 / 3 + 1024);
+    EXPECT_TRUE(Keychain(m_keychain.file()).copyMatchingData(item("ZavroPsk", "ZavroPsk")).value == large);
+
+    test_support::TemporaryDirectory directory;
+    Keychain old(directory / "keychain.json");
+    std::ofstream(old.file()) << R"({"items": [{"account": [97], "service": [97], "persistentRef": [1, 2], "data": [115, 49]}]})";
+    EXPECT_TRUE(old.copyMatchingData(item("a", "a")).value == Secret::fromText("s1"));
+    EXPECT_TRUE(old.secretForPersistentReference({ 1, 2 }) == Secret::fromText("s1"));
+}
+
+TEST_F(KeychainTest, SecretOver64KiBIsRefusedAndLeavesNoItem)
+{
+    EXPECT_EQ(m_keychain.add(item("ZavroPsk", "ZavroPsk"), Secret(Bytes(64 * 1024 + 1, 'x'))), Status::DataTooLarge);
+    EXPECT_EQ(m_keychain.copyMatchingPersistentReference(item("ZavroPsk", "ZavroPsk")).status, Status::ItemNotFound);
 }
 
 TEST_F(KeychainTest, UnwritableFileFailsWithAnIOResult)

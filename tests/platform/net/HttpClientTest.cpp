@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace {
@@ -176,6 +177,55 @@ TEST_F(HttpClientTest, ReportsTransportFailuresApartFromStatuses)
         EXPECT_EQ(received->error->domain, net::kTransportErrorDomain);
         EXPECT_EQ(received->error->code, static_cast<long>(c.expected));
         EXPECT_EQ(received->error->statusCode, 0);
+    }
+}
+
+// The limit is the longest gap between bytes, not an average rate: an answer that trickles in
+// for longer than the limit still arrives; one that stops halfway fails once the gap passes it.
+TEST_F(HttpClientTest, TimesTheNoDataLimitFromTheLastByte)
+{
+    const std::string body = R"({"code":"200"})";
+    struct Case {
+        const char* name;
+        std::size_t bytesBeforeSilence;
+    } cases[] = {
+        { "a trickle with short gaps", body.size() },
+        { "silence after a few bytes", 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpsServer server;
+        // Declared after the server, so a silent answer ends before the server stops.
+        std::promise<void> silenceEnds;
+        std::shared_future<void> silenceEnded = silenceEnds.get_future().share();
+        server.setHandler([&, silenceEnded](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/json", [&, silenceEnded](std::size_t offset, httplib::DataSink& sink) {
+                if (offset == body.size()) {
+                    sink.done();
+                    return true;
+                }
+                if (offset == c.bytesBeforeSilence) {
+                    silenceEnded.wait_for(std::chrono::seconds(30));
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return sink.write(body.data() + offset, 1);
+            });
+        });
+        auto settings = configuration(server.baseAddress());
+        settings.noDataTimeout = std::chrono::milliseconds(800);
+        net::HttpClient client(settings);
+        auto received = post(client, "api/ZWtask");
+        finish(received);
+
+        if (c.bytesBeforeSilence == body.size()) {
+            ASSERT_TRUE(received->value) << received->error->message;
+            EXPECT_EQ((*received->value)["code"], "200");
+        } else {
+            ASSERT_TRUE(received->error);
+            EXPECT_EQ(received->error->domain, net::kTransportErrorDomain);
+            EXPECT_EQ(received->error->code, static_cast<long>(net::TransportErrorCode::TimedOut));
+        }
     }
 }
 

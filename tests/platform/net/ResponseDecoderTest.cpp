@@ -83,4 +83,29 @@ TEST(ResponseDecoder, ReportsTheParsersErrorForABodyThatIsNotJson)
     }
 }
 
+TEST(ResponseDecoder, RefusesAnswersNestedDeeperThanTheBoundWithoutBuildingThem)
+{
+    auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    // An object holding a later key is what once overflowed the worker's stack.
+    const std::string tooDeep[] = {
+        nested(513),
+        R"({"code":)" + nested(1000000) + R"(,"msg":"x"})",
+        [] {
+            std::string objects;
+            for (int level = 0; level < 600; ++level)
+                objects += R"({"a":)";
+            return objects + "1" + std::string(600, '}');
+        }(),
+    };
+    for (const auto& body : tooDeep) {
+        auto outcome = decoder().decode(200, "application/json", body);
+        ASSERT_TRUE(outcome.error) << body.substr(0, 20);
+        EXPECT_EQ(outcome.error->domain, net::kJsonErrorDomain);
+        EXPECT_EQ(outcome.error->message, "JSON nested deeper than 512 levels");
+    }
+    auto deepest = decoder().decode(200, "application/json", nested(512));
+    ASSERT_FALSE(deepest.error);
+    EXPECT_TRUE(deepest.value);
+}
+
 }

@@ -1,4 +1,5 @@
 #include "VpnFixture.h"
+#include "platform/vpn/FaultSetting.h"
 
 #include <functional>
 
@@ -151,6 +152,29 @@ TEST_F(SimulatedBackendTest, EventsFromOutside)
     m_backend->connectFromOutside();
     m_dispatch.advance(kDelay);
     EXPECT_EQ(m_reports, (Reports { Status::Reasserting, Status::Connected, Status::Disconnected, Status::Connecting, Status::Connected }));
+}
+
+TEST_F(SimulatedBackendTest, InjectedDropTakesTheNextTunnelDownOnceAfterTheDelay)
+{
+    m_backend->injectFault(Fault::DropsOnceConnected);
+    connect();
+    m_dispatch.advance(kDelay);
+    EXPECT_EQ(m_backend->status(), Status::Disconnected);
+
+    ASSERT_FALSE(m_backend->startTunnel());
+    m_dispatch.advance(kDelay * 3);
+    EXPECT_EQ(m_backend->status(), Status::Connected);
+    EXPECT_EQ(m_reports, (Reports { Status::Disconnected, Status::Connecting, Status::Connected }));
+}
+
+TEST(FaultSetting, NamesFaultsSeparatedByCommas)
+{
+    using vpn::faultsFromSetting;
+    EXPECT_EQ(faultsFromSetting(""), std::vector<Fault> {});
+    EXPECT_EQ(faultsFromSetting("load,save,start,drop,start"),
+        (std::vector<Fault> { Fault::LoadFails, Fault::SaveFails, Fault::StartFails, Fault::DropsOnceConnected, Fault::StartFails }));
+    EXPECT_EQ(faultsFromSetting("load,,save"), std::nullopt);
+    EXPECT_EQ(faultsFromSetting("crash"), std::nullopt);
 }
 
 TEST_F(SimulatedBackendTest, ReportedInvalidStaysSoUntilTheNextSave)

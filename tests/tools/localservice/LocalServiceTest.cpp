@@ -101,6 +101,14 @@ TEST_F(LocalServiceTest, FirstLineCanTakeARealRespondersEndpoint)
     EXPECT_EQ(after[1], before[1]);
 }
 
+TEST_F(LocalServiceTest, AnswersTheContactLinkAsAMailAddress)
+{
+    auto answer = call("api/ZWgetEmail", {});
+    EXPECT_EQ(answer["code"], 200);
+    ASSERT_TRUE(answer["data"].is_string());
+    EXPECT_TRUE(answer["data"].get<std::string>().starts_with("mailto:")) << answer["data"];
+}
+
 TEST_F(LocalServiceTest, CompletionsAddPointsAndExchangesSpendThemOnMembershipTime)
 {
     std::string uid = registerVisitor("points");

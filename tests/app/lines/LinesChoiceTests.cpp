@@ -1,0 +1,149 @@
+#include "LinesScreenFixture.h"
+
+#include "platform/services/Analytics.h"
+
+#include <fstream>
+
+namespace lines_test {
+namespace {
+
+constexpr ui::Color kChosen = ui::Color::hex("#5B94EF");
+
+struct ModeCase {
+    const char* name;
+    std::int64_t handedIn;
+    bool globalShown;
+};
+
+class ModeShownAtSetUp : public LinesScreenTest, public testing::WithParamInterface<ModeCase> { };
+
+TEST_P(ModeShownAtSetUp, ReportsTheModeHandedInOnceAndColoursItsButton)
+{
+    open(GetParam().handedIn);
+
+    EXPECT_EQ(modes, std::vector<std::int64_t> { GetParam().handedIn });
+    EXPECT_TRUE(chosenLines.empty());
+    const auto& chosen = GetParam().globalShown ? screen->zavroAllButton() : screen->zavroMaxButton();
+    const auto& other = GetParam().globalShown ? screen->zavroMaxButton() : screen->zavroAllButton();
+    EXPECT_EQ(chosen->backgroundColor(), kChosen);
+    EXPECT_EQ(chosen->titleColor(ui::ControlState::Normal), ui::Color::white());
+    EXPECT_EQ(other->backgroundColor(), ui::Color::white());
+    EXPECT_EQ(other->titleColor(ui::ControlState::Normal), ui::Color::hex("#000000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ModeShownAtSetUp,
+    testing::Values(ModeCase { "GlobalShowsGlobal", 1, true }, ModeCase { "SpeedShowsSpeed", 2, false },
+        ModeCase { "AnyOtherValueShowsSpeed", 7, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinesScreenTest, EveryModeTapIsReportedAtOnceAlsoForTheModeAlreadyShown)
+{
+    open(1);
+    tapView(*screen->zavroAllButton());
+    tapView(*screen->zavroMaxButton());
+    tapView(*screen->zavroMaxButton());
+
+    EXPECT_EQ(modes, (std::vector<std::int64_t> { 1, 1, 2, 2 }));
+    EXPECT_EQ(screen->zavroMaxButton()->backgroundColor(), kChosen);
+    EXPECT_TRUE(chosenLines.empty());
+    EXPECT_EQ(storedMarks(), (std::vector<std::int64_t> { 1, 0, 0 }));
+}
+
+TEST_F(LinesScreenTest, RowTapMarksOneRecordReportsAtOnceRedrawsAfterHalfASecondAndLeavesAfterOne)
+{
+    open(1);
+    tapView(*screen->zavroMaxButton());
+    tapRow(2);
+
+    // The owner's own records carry the mark at once; the line is reported with the mode shown.
+    EXPECT_EQ(storedMarks(), (std::vector<std::int64_t> { 0, 0, 1 }));
+    ASSERT_EQ(chosenLines.size(), 1u);
+    EXPECT_EQ(chosenLines[0].first, 2);
+    EXPECT_EQ(chosenLines[0].second, (*lines)[2]);
+    EXPECT_EQ(screen->zavroIndexPath(), 2);
+    EXPECT_TRUE(busy());
+    EXPECT_EQ(shownMarks(), (std::vector<bool> { true, false, false }));
+
+    dispatch.advance(499ms);
+    EXPECT_TRUE(busy());
+    EXPECT_EQ(shownMarks(), (std::vector<bool> { true, false, false }));
+    dispatch.advance(1ms);
+    EXPECT_FALSE(busy());
+    EXPECT_EQ(shownMarks(), (std::vector<bool> { false, false, true }));
+    EXPECT_EQ(navigation->topViewController(), screen);
+
+    dispatch.advance(499ms);
+    EXPECT_EQ(navigation->topViewController(), screen);
+    dispatch.advance(1ms);
+    EXPECT_EQ(navigation->topViewController(), owner);
+    EXPECT_EQ(owner->reappearances, std::vector<ui::Animated> { ui::Animated::No });
+    EXPECT_EQ(chosenLines.size(), 1u);
+}
+
+TEST_F(LinesScreenTest, BackTapBeforeTheDelayedExitLeavesAtOnceAndTheExitThenDoesNothing)
+{
+    auto other = std::make_shared<ui::ViewController>();
+    open(1);
+    tapRow(1);
+    dispatch.advance(600ms);
+    tapView(*screen->zavroBackButton());
+    EXPECT_EQ(navigation->topViewController(), owner);
+    EXPECT_EQ(owner->reappearances, std::vector<ui::Animated> { ui::Animated::Yes });
+
+    // A screen pushed meanwhile is not the one the delayed exit was meant for.
+    navigation->pushViewController(other, ui::Animated::No);
+    dispatch.advance(1s);
+    EXPECT_EQ(navigation->topViewController(), other);
+    EXPECT_EQ(storedMarks(), (std::vector<std::int64_t> { 0, 1, 0 }));
+}
+
+TEST_F(LinesScreenTest, EmptyListShowsNoRowsAndTheModesStillReport)
+{
+    lines->clear();
+    open(2);
+    EXPECT_EQ(screen->tableZavroView()->numberOfRows(), 0);
+    tapView(*screen->zavroAllButton());
+    EXPECT_EQ(modes, (std::vector<std::int64_t> { 2, 1 }));
+}
+
+TEST_F(LinesScreenTest, BackButtonLeavesWithAnimationAndReportsNothingMore)
+{
+    open(1);
+    tapView(*screen->zavroMaxButton());
+    tapView(*screen->zavroBackButton());
+    EXPECT_EQ(navigation->topViewController(), owner);
+    EXPECT_EQ(owner->reappearances, std::vector<ui::Animated> { ui::Animated::Yes });
+    EXPECT_EQ(modes, (std::vector<std::int64_t> { 1, 2 }));
+    EXPECT_TRUE(chosenLines.empty());
+}
+
+std::vector<foundation::Value> pageEvents()
+{
+    std::ifstream file(services::Analytics::shared().file());
+    std::vector<foundation::Value> events;
+    for (std::string text; std::getline(file, text);) {
+        auto event = foundation::Value::parse(text);
+        if (event.value("page", "") == "扎沃加速器-线路")
+            events.push_back(event["event"]);
+    }
+    return events;
+}
+
+TEST_F(LinesScreenTest, AppearingTurnsTheEdgeSwipeAndThePageOnLeavingTurnsThemOff)
+{
+    auto before = pageEvents().size();
+    open(1);
+    EXPECT_TRUE(screen->isCanZavroUseSideBack());
+    EXPECT_EQ(navigation->delegate().get(), static_cast<ui::NavigationControllerDelegate*>(screen.get()));
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    ASSERT_EQ(pageEvents().size(), before + 1);
+    EXPECT_EQ(pageEvents().back(), "pageBegin");
+
+    tapView(*screen->zavroBackButton());
+    EXPECT_FALSE(screen->isCanZavroUseSideBack());
+    ASSERT_EQ(pageEvents().size(), before + 2);
+    EXPECT_EQ(pageEvents().back(), "pageEnd");
+}
+
+}
+}

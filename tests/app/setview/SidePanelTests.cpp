@@ -1,0 +1,212 @@
+#include "SidePanelFixture.h"
+
+#include "app/categories/ZavroLayout.h"
+#include "app/views/HomeZavroBottomViewFixture.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/TextMeasurement.h"
+
+#include <optional>
+
+namespace setview_test {
+namespace {
+
+using test_support::isBusy;
+using test_support::shownMessages;
+
+double designHeight(double k)
+{
+    return k / 667 * ui::Screen::main().bounds().height();
+}
+
+double validityWidth(const std::string& text)
+{
+    return ui::sizeWithAttributes(text, ui::Font::systemFont(designHeight(13))).width;
+}
+
+struct RecordCase {
+    const char* name;
+    std::optional<foundation::Value> visitor;
+    std::optional<foundation::Value> user;
+    const char* zone;
+    const char* nameLine;
+    const char* validityLine;
+};
+
+class StoredRecordShown : public SidePanelTest, public testing::WithParamInterface<RecordCase> { };
+
+TEST_P(StoredRecordShown, NameAndValidityComeFromTheRecordReadAtEveryShow)
+{
+    const auto& row = GetParam();
+    test_support::ScopedEnvironment zone;
+    zone.set("TZ", row.zone);
+    EXPECT_EQ(panel->zavroNameLabel()->text(), "");
+    EXPECT_EQ(panel->zavroTimeLabel()->text(), "有效期：");
+
+    if (row.visitor)
+        ZavroUserDataManager::saveZavroTouristDataWithData(*row.visitor);
+    if (row.user)
+        ZavroUserDataManager::saveZavroUserDataWithData(*row.user);
+    panel->homeZavroSetShowAction();
+
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->zavroNameLabel()->text(), row.nameLine);
+    const auto& validity = panel->zavroTimeLabel();
+    EXPECT_EQ(validity->text(), row.validityLine);
+    EXPECT_DOUBLE_EQ(validity->width(), *row.validityLine ? validityWidth(row.validityLine) : 2);
+    EXPECT_DOUBLE_EQ(validity->x(), test::Design::current().w(25));
+}
+
+INSTANTIATE_TEST_SUITE_P(SidePanel, StoredRecordShown,
+    testing::Values(RecordCase { "NoRecord", {}, {}, "UTC", "ID:--", "" },
+        RecordCase { "OnlyTheVisitorRecord", storedRecord("游客42", "1700000000"), {}, "Asia/Shanghai", "ID:游客42", "有效期：2023-11-15" },
+        RecordCase { "BothRecordsShowTheUsers", storedRecord("游客42", "1700000000"), storedRecord("会员7", "1800000000"), "UTC",
+            "ID:会员7", "有效期：2027-01-15" },
+        RecordCase { "EmptyValidityIsTheEpochsFirstSecond", storedRecord("", ""), {}, "America/New_York", "ID:", "有效期：1969-12-31" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SidePanelTest, RecordChangedWhileShownIsReadAgainAtTheNextShow)
+{
+    panel->homeZavroSetShowAction();
+    EXPECT_EQ(panel->zavroNameLabel()->text(), "ID:--");
+    ZavroUserDataManager::saveZavroTouristDataWithData(storedRecord("游客42", "1700000000"));
+    panel->homeZavroSetShowAction();
+    EXPECT_EQ(panel->zavroNameLabel()->text(), "ID:游客42");
+}
+
+TEST_F(SidePanelTest, FiveRowsInTheirOrderAllShownAtOnce)
+{
+    const auto& table = panel->tableZavroView();
+    ASSERT_EQ(table->numberOfRows(), 5);
+    EXPECT_DOUBLE_EQ(table->rowHeight(), designHeight(61));
+    EXPECT_DOUBLE_EQ(table->height(), 5 * designHeight(61));
+    const char* titles[] = { "免费加速", "隐私政策", "服务条款", "版本号", "联系我们" };
+    const char* icons[] = { "Zavro_Set_Image 9", "Zavro_Set_Image 3", "Zavro_Set_Image 4", "Zavro_Set_Image 5", "Zavro_Set_Image 7" };
+    for (int row = 0; row < 5; ++row) {
+        auto cell = std::dynamic_pointer_cast<ZavroSetTableCell>(table->cellForRow(row));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->zavroTitleLabel()->text(), titles[row]);
+        EXPECT_DOUBLE_EQ(cell->zavroTitleLabel()->width(),
+            ui::sizeWithAttributes(titles[row], ui::Font::systemFont(designHeight(14))).width);
+        EXPECT_EQ(cell->zavroImageView()->image(), ui::Image::named(icons[row]));
+    }
+}
+
+TEST_F(SidePanelTest, ColumnAndCloseAreaSplitTheScreenAndBothCloseButtonsHideThePanel)
+{
+    auto d = test::Design::current();
+    EXPECT_TRUE(test::sameFrame(panel->zavroBlueView()->frame(), { 0, 0, 0.6 * d.W, d.H }));
+    EXPECT_TRUE(test::sameFrame(panel->zavroHiddenButton()->frame(), { 0.6 * d.W, 0, d.W - 0.6 * d.W, d.H }));
+    EXPECT_TRUE(test::sameFrame(panel->zavroBackButton()->frame(), { d.w(25), ZavroStatusBarHeight() + 8, d.h(33), d.h(33) }));
+    EXPECT_TRUE(test::sameFrame(panel->tableZavroView()->frame(),
+        { 0, panel->zavroTimeLabel()->bottom() + d.h(15), 0.6 * d.W, 5 * d.h(61) }));
+
+    for (const auto* close : { panel->zavroBackButton().get(), panel->zavroHiddenButton().get() }) {
+        panel->homeZavroSetShowAction();
+        tapView(*close);
+        EXPECT_TRUE(panel->isHidden());
+    }
+}
+
+TEST(SidePanelLayout, TabletScalesEachSizeByItsOwnDimension)
+{
+    test::DeviceProfileScope scope("tablet");
+    auto d = test::Design::current();
+    auto panel = HomeZavroSetView::initWithFrame({ 0, 0, d.W, d.H });
+    EXPECT_TRUE(test::sameFrame(panel->zavroBlueView()->frame(), { 0, 0, 0.6 * d.W, d.H }));
+    double logoTop = ZavroStatusBarHeight() + 8 + d.h(33) + d.h(31);
+    EXPECT_TRUE(test::sameFrame(panel->zavroLogoImgView()->frame(), { d.w(25), logoTop, d.h(75), d.h(75) }));
+    EXPECT_TRUE(test::sameFrame(panel->zavroNameLabel()->frame(), { d.w(25), logoTop + d.h(83), 0.6 * d.W - 2 * d.w(25), d.h(17) }));
+    EXPECT_TRUE(test::sameFrame(panel->tableZavroView()->frame(), { 0, logoTop + d.h(138), 0.6 * d.W, 5 * d.h(61) }));
+    auto cell = std::dynamic_pointer_cast<ZavroSetTableCell>(panel->tableZavroView()->cellForRow(0));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(test::sameFrame(cell->zavroImageView()->frame(), { d.w(19), d.h(18), d.h(25), d.h(25) }));
+    EXPECT_DOUBLE_EQ(cell->zavroTitleLabel()->x(), d.w(19) + d.h(25) + d.w(10));
+}
+
+TEST_F(SidePanelTest, PageRowsOpenTheServicePagesAndThePanelStays)
+{
+    panel->homeZavroSetShowAction();
+    tapRow("隐私政策");
+    tapRow("服务条款");
+    std::string root = "https://" + foundation::serviceHost() + "/";
+    EXPECT_EQ(opener->opened, (std::vector<std::string> { root + "voys.html", root + "vofw.html" }));
+    EXPECT_FALSE(panel->isHidden());
+}
+
+TEST_F(SidePanelTest, VersionRowShowsTheShortVersionOverTheWholePanelForASecond)
+{
+    panel->homeZavroSetShowAction();
+    tapRow("版本号");
+    EXPECT_EQ(shownMessages(*panel), std::vector<std::string> { "1.0.3" });
+    EXPECT_TRUE(shownMessages(*panel->zavroBlueView()).empty());
+    dispatch.advance(std::chrono::seconds(2));
+    EXPECT_TRUE(shownMessages(*panel).empty());
+}
+
+TEST_F(SidePanelTest, FreeAccelerationRowCallsTheOwnerAndThePanelStays)
+{
+    int calls = 0;
+    panel->setZavroSetFreeBlock([&calls] { ++calls; });
+    panel->homeZavroSetShowAction();
+    tapRow("免费加速");
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(panel->isHidden());
+}
+
+struct ContactCase {
+    const char* name;
+    test_support::CannedAnswer answer;
+    std::vector<std::string> messages;
+    std::vector<std::string> opened;
+};
+
+class ContactOutcome : public SidePanelTest, public testing::WithParamInterface<ContactCase> { };
+
+TEST_P(ContactOutcome, HidesTheBusyIndicatorThenShowsOneOutcomeOverTheBlueColumn)
+{
+    apiServer().setAnswer(GetParam().answer);
+    panel->homeZavroSetShowAction();
+    tapRow("联系我们");
+    EXPECT_TRUE(isBusy(*panel->zavroBlueView()));
+    ASSERT_TRUE(test_support::runMainQueueUntil([&] { return !isBusy(*panel->zavroBlueView()); }));
+
+    EXPECT_EQ(shownMessages(*panel->zavroBlueView()), GetParam().messages);
+    EXPECT_EQ(opener->opened, GetParam().opened);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(apiServer().requests().size(), 1u);
+    EXPECT_EQ(onlyRequest().path, "/api/ZWgetEmail");
+}
+
+test_support::CannedAnswer json(const char* body)
+{
+    return { 200, "application/json", body };
+}
+
+INSTANTIATE_TEST_SUITE_P(SidePanel, ContactOutcome,
+    testing::Values(
+        ContactCase { "TransportFailure", { 503, "text/html", "busy" }, { "连接服务器失败,请检查您的网络" }, {} },
+        ContactCase { "RefusalShowsItsMsg", json(R"({"code":500,"msg":"稍后再试"})"), { "稍后再试" }, {} },
+        ContactCase { "RefusalWithoutMsgShowsAnEmptyMessage", json(R"({"code":500})"), { "" }, {} },
+        ContactCase { "EmptyBodyIsARefusalWithoutMsg", { 200, "application/json", "" }, { "" }, {} },
+        ContactCase { "MailLinkIsOpened", json(R"({"code":200,"data":"mailto:help@zavro.example"})"), {}, { "mailto:help@zavro.example" } },
+        ContactCase { "WebLinkIsOpened", json(R"({"code":200,"data":"https://zavro.example/contact?x=1"})"), {},
+            { "https://zavro.example/contact?x=1" } },
+        ContactCase { "EmptyLinkHasNoContact", json(R"({"code":200,"data":""})"), { "暂无联系方式" }, {} },
+        ContactCase { "MissingLinkHasNoContact", json(R"({"code":200,"msg":"成功"})"), { "暂无联系方式" }, {} },
+        ContactCase { "FileLinkIsNeverOpened", json(R"({"code":200,"data":"file:///etc/passwd"})"), { "暂无联系方式" }, {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The busy indicator takes the touches meant for the column, so the second selection comes
+// straight from the table.
+TEST_F(SidePanelTest, EveryContactSelectionSendsItsOwnRequest)
+{
+    apiServer().setAnswer(json(R"({"code":200,"data":"mailto:help@zavro.example"})"));
+    panel->homeZavroSetShowAction();
+    panel->zavroSelectRowAction(4);
+    panel->zavroSelectRowAction(4);
+    ASSERT_TRUE(test_support::runMainQueueUntil([&] { return opener->opened.size() == 2; }));
+    EXPECT_EQ(apiServer().requests().size(), 2u);
+}
+
+}
+}
