@@ -1,5 +1,4 @@
-#include "ChildLeakSuppressions.h"
-#include "LocalService.h"
+#include "EndToEnd.h"
 #include "RgbImage.h"
 #include "SpawnedProcess.h"
 #include "VirtualDisplay.h"
@@ -38,10 +37,7 @@ screenshot connected
 constexpr int kChannelTolerance = 8;
 constexpr double kDifferingShare = 0.005;
 
-std::string contents(const std::filesystem::path& file)
-{
-    return foundation::readWholeFile(file).value_or("");
-}
+using e2e::contents;
 
 // Where the headless run tapped a text, in points, from its "tapped "TEXT" at X,Y" line.
 std::optional<std::pair<double, double>> tappedAt(const std::string& log, const std::string& text)
@@ -114,18 +110,14 @@ TEST_F(WindowTest, ClicksThroughTheXServerShowWhatTheHeadlessRunShows)
     if (!display.name())
         GTEST_SKIP() << "Xvfb cannot start here, so the window is not tested: " << contents(m_work / "xvfb.log") << "(is the xvfb package installed?)";
 
-    e2e::suppressLibraryLeaks(m_work.path(), m_environment);
-    e2e::LocalService service(m_work.path());
-    ASSERT_TRUE(service.host()) << contents(m_work / "service.log");
-    service.exportSettings(m_environment);
-    m_environment.set("ZAVRO_DEVICE", "phone").unset("DISPLAY").unset("WAYLAND_DISPLAY");
+    auto service = e2e::startLocalService(m_work.path());
+    ASSERT_FALSE(service.port.empty()) << contents(m_work / "service.log");
+    e2e::prepareSimulatorEnvironment(m_environment, m_work.path(), service.port, m_work / "headless-data");
+    m_environment.unset("DISPLAY").unset("WAYLAND_DISPLAY");
 
     // The headless run saves each state and says where it tapped; the window starts meanwhile.
-    m_environment.set("ZAVRO_DATA_DIR", (m_work / "headless-data").string());
     foundation::writeFileAtomically(m_work / "states.txt", kScript);
-    e2e::SpawnedProcess headless({ ZAVRO_SIM_BINARY, "--headless", "--script", (m_work / "states.txt").string(),
-                                     "--out", (m_work / "shots").string(), "--network", "wifi" },
-        m_work / "headless.log");
+    e2e::SpawnedProcess headless(e2e::simulatorCommand(m_work / "states.txt", m_work / "shots"), m_work / "headless.log");
     m_environment.set("ZAVRO_DATA_DIR", (m_work / "window-data").string())
         .set("DISPLAY", *display.name())
         .set("SDL_VIDEODRIVER", "x11")
@@ -169,7 +161,7 @@ TEST_F(WindowTest, ClicksThroughTheXServerShowWhatTheHeadlessRunShows)
     EXPECT_NE(log.find("window closed"), std::string::npos) << log;
     // The launch counter is written without a flush of its own: on disk only through the
     // store's flush, the one at exit at the latest.
-    auto defaults = foundation::Value::parse(contents(m_work / "window-data" / "defaults.json"), nullptr, false);
+    auto defaults = e2e::storedDefaults(m_work / "window-data");
     EXPECT_EQ(defaults.value("appOpenZavroNumber", foundation::Value()), 1) << defaults.dump();
 }
 
