@@ -9,6 +9,8 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The window test clicks and reads pixels through the X server.
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
 # The local service and the tests' HTTPS servers; its flags turn its OpenSSL support on.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(ZAVRO_BUILD_BENCH)

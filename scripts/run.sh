@@ -1,42 +1,93 @@
 #!/usr/bin/env bash
 # Runs the application against a local service on 127.0.0.1 with a fresh data directory: in a
-# window when a display exists, otherwise headless through the walk-through script, saving a
-# screenshot of each screen.
-#
-#   scripts/run.sh [--headless] [--out FOLDER] [--vpn simulated|strongswan]
-#
-# FOLDER: default out/screenshots. --vpn strongswan (root only) brings up a real IPsec tunnel:
-# the application, the local service and the client's IKE daemon run in one network namespace,
-# a responder in another behind a veth pair (scripts/ipsec-lab.sh), the first line is the
-# responder's, and a ping through the tunnel moves the bytes the speed figure shows.
+# window when a display answers, otherwise headless through the walk-through script, saving a
+# screenshot of each screen. --vpn strongswan: see the usage text.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
+usage() {
+  cat <<'TEXT'
+usage: bash scripts/run.sh [--headless] [--out FOLDER] [--vpn simulated|strongswan] [--verbose]
+
+Installs the Debian packages it needs, builds the simulator and a local service into
+build/normal, starts the service on 127.0.0.1 with a throw-away CA and runs the application
+against it with a fresh data folder. With a display that answers it opens a window (a mouse
+press and release is a touch); without one, or with --headless, it walks through
+sim/scripts/walkthrough.txt, saves a screenshot of each screen and lists the requests the
+service received.
+
+  --headless     run the walk-through even when a display answers
+  --out FOLDER   where the screenshots go (default: out/screenshots in the repository);
+                 a relative FOLDER is taken from the current folder
+  --vpn simulated|strongswan
+                 the VPN service (default simulated). strongswan (root only) brings up a real
+                 IPsec tunnel: the application, the local service and the client's IKE daemon
+                 run in one network namespace, a responder in another behind a veth pair
+                 (scripts/ipsec-lab.sh), the first line is the responder's, and a ping through
+                 the tunnel moves the bytes the speed figure shows
+  --verbose      also print the application's system log on the console (it always goes
+                 to a file in the data folder; the simulator says where)
+  --help         show this text
+TEXT
+}
+
+refuse() {
+  echo "scripts/run.sh: $1" >&2
+  echo "see: bash scripts/run.sh --help" >&2
+  exit 2
+}
+
+repository=$(cd "$(dirname "$0")/.." && pwd)
 headless=no
-out=out/screenshots
+out=$repository/out/screenshots
 vpn=simulated
+sim_options=()
 while [ $# -gt 0 ]; do
   case $1 in
+    --help | -h) usage; exit 0 ;;
     --headless) headless=yes ;;
-    --out) out=${2:?--out needs a folder}; shift ;;
-    --vpn) vpn=${2:?--vpn needs simulated or strongswan}; shift ;;
-    *) echo "usage: scripts/run.sh [--headless] [--out FOLDER] [--vpn simulated|strongswan]" >&2; exit 2 ;;
+    --out)
+      [ $# -ge 2 ] && [ -n "$2" ] || refuse "--out needs a folder"
+      out=$(realpath -m -- "$2")
+      shift ;;
+    --vpn)
+      [ $# -ge 2 ] || refuse "--vpn needs simulated or strongswan"
+      vpn=$2
+      shift ;;
+    --verbose) sim_options+=(--verbose) ;;
+    *) refuse "unknown option: $1" ;;
   esac
   shift
 done
-[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || headless=yes
 case $vpn in
   simulated) ;;
-  strongswan) [ "$(id -u)" -eq 0 ] || { echo "--vpn strongswan needs root (network namespaces, a TUN device)" >&2; exit 2; } ;;
-  *) echo "--vpn takes simulated or strongswan" >&2; exit 2 ;;
+  strongswan) [ "$(id -u)" -eq 0 ] || refuse "--vpn strongswan needs root (network namespaces, a TUN device)" ;;
+  *) refuse "--vpn takes simulated or strongswan, not: $vpn" ;;
 esac
+if [ -e "$out" ] && [ ! -d "$out" ]; then
+  refuse "--out: $out is not a folder"
+fi
+mkdir -p -- "$out" 2>/dev/null && [ -w "$out" ] || refuse "--out: cannot write in $out"
 
+cd "$repository"
 bash scripts/install-deps.sh
 build=build/normal
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zavro-sim zavro-localservice
 
+# A DISPLAY with no X server behind it would leave the window nowhere to go.
+if [ "$headless" = no ]; then
+  if [ -n "${DISPLAY:-}" ] && ! timeout 5 xdpyinfo >/dev/null 2>&1; then
+    echo "The display $DISPLAY does not answer; running headless."
+    headless=yes
+  elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display; running headless."
+    headless=yes
+  fi
+fi
+
 work=$(mktemp -d)
+# Kept after the run: it holds the application's system log.
+data=$(mktemp -d)
 service_pid=""
 traffic_pid=""
 stop_service() {
@@ -68,7 +119,7 @@ fi
 
 bash scripts/make-test-ca.sh "$work/ca"
 "${on_client[@]}" "$build/tools/localservice/zavro-localservice" --port 0 --cert "$work/ca/server.pem" --key "$work/ca/server.key" \
-  --state "$work/service-state.json" --request-log "$work/requests.log" "${service_options[@]}" >"$work/service.out" &
+  --state "$work/service-state.json" --request-log "$work/requests.log" "${service_options[@]}" >"$work/service.out" 2>&1 &
 service_pid=$!
 
 # The service prints its port once it listens.
@@ -76,7 +127,7 @@ port=""
 for _ in $(seq 1 100); do
   port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/service.out")
   [ -n "$port" ] && break
-  kill -0 "$service_pid" 2>/dev/null || { echo "the local service did not start" >&2; exit 1; }
+  kill -0 "$service_pid" 2>/dev/null || { echo "the local service did not start:" >&2; cat "$work/service.out" >&2; exit 1; }
   sleep 0.1
 done
 [ -n "$port" ] || { echo "the local service did not report its port" >&2; exit 1; }
@@ -84,17 +135,15 @@ echo "local service on 127.0.0.1:$port"
 
 export ZAVRO_SERVICE_HOST="127.0.0.1:$port"
 export ZAVRO_CA_FILE="$work/ca/ca.pem"
-export ZAVRO_DATA_DIR="$work/data"
-mkdir -p "$ZAVRO_DATA_DIR"
+export ZAVRO_DATA_DIR="$data"
 
 if [ "$headless" = no ]; then
-  "${on_client[@]}" "$build/sim/zavro-sim"
+  "${on_client[@]}" "$build/sim/zavro-sim" "${sim_options[@]}"
   exit
 fi
 
 # The service is on this machine, so the walk-through needs no route to the outside.
-mkdir -p "$out"
-"${on_client[@]}" "$build/sim/zavro-sim" --headless --script "$script" --out "$out" --network wifi
+"${on_client[@]}" "$build/sim/zavro-sim" --headless --script "$script" --out "$out" --network wifi "${sim_options[@]}"
 echo "screenshots in $out:"
 ls -1 "$out"
 echo "requests the local service received:"

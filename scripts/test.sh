@@ -4,6 +4,27 @@
 # seconds. A third build runs the test programs of threaded code under ThreadSanitizer. Any
 # failure fails the whole run.
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+usage: bash scripts/test.sh
+
+Installs the Debian packages it needs, then builds and runs every test twice: a normal build
+in build/normal and one with AddressSanitizer and UndefinedBehaviorSanitizer in
+build/sanitize. Each test's output is printed when it fails; the last line says whether all
+passed, and the exit status is 0 only then. It takes no options.
+
+  --help   show this text
+TEXT
+}
+
+if [ $# -gt 0 ]; then
+  case $1 in
+    --help | -h) usage; exit 0 ;;
+    *) echo "scripts/test.sh: unknown option: $1" >&2; echo "see: bash scripts/test.sh --help" >&2; exit 2 ;;
+  esac
+fi
+
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 

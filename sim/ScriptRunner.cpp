@@ -88,7 +88,9 @@ std::optional<std::string> ScriptRunner::perform(const TapText& step)
     auto found = ScreenText::find(*window, step.text);
     if (!found)
         return notShown(step.text);
-    window->tap(found->frame.center());
+    auto point = found->frame.center();
+    m_log << "tapped \"" << step.text << "\" at " << point.x << "," << point.y << std::endl;
+    window->tap(point);
     return std::nullopt;
 }
 

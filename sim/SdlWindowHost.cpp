@@ -11,6 +11,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace sim {
 
@@ -29,6 +30,16 @@ double chooseDisplayScale(const ui::Rect& screen, double deviceScale)
         return 1;
     bool fits = pixels(screen.width(), deviceScale) <= usable.w && pixels(screen.height(), deviceScale) <= usable.h;
     return fits ? deviceScale : 1;
+}
+
+std::string noDisplayAnswers()
+{
+    std::string message = "no display answers";
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
+        if (const char* value = std::getenv(name); value && *value)
+            message += std::string(" at ") + name + "=" + value;
+    }
+    return message + "; run headless with --headless --script FILE";
 }
 
 int millisecondsUntil(std::chrono::steady_clock::time_point when)
@@ -54,6 +65,11 @@ std::variant<std::unique_ptr<SdlWindowHost>, std::string> SdlWindowHost::open(co
     auto video = std::make_unique<VideoSubsystem>();
     if (!video->ready)
         return std::string("cannot start SDL video: ") + SDL_GetError();
+    // SDL falls back to drivers that show nothing when the display does not answer; a window
+    // there would wait for touches forever.
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy")
+        return noDisplayAnswers();
     auto screen = ui::Screen::main();
     double scale = chooseDisplayScale(screen.bounds(), screen.scale());
     std::unique_ptr<SdlWindowHost> host(new SdlWindowHost(std::move(video), title, scale));

@@ -25,6 +25,8 @@ public:
     SdlWindowHost& operator=(const SdlWindowHost&) = delete;
 
     double displayScale() const { return m_displayScale; }
+    int pixelWidth() const { return m_frame.width(); }
+    int pixelHeight() const { return m_frame.height(); }
 
     // Runs until the window is closed or the process is asked to end (SIGINT, SIGTERM).
     void run();

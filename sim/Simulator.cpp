@@ -1,8 +1,11 @@
 #include "sim/Simulator.h"
 
+#include "platform/dispatch/GlobalQueue.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextLayout.h"
 #include "sim/FixedReachabilitySource.h"
@@ -11,6 +14,7 @@
 #include "sim/ScriptParser.h"
 #include "sim/ScriptRunner.h"
 #include "sim/SdlWindowHost.h"
+#include "sim/StartupCheck.h"
 
 #include <iostream>
 
@@ -29,7 +33,23 @@ int Simulator::main(int argc, char** argv, const Launch& launch)
         std::cout << SimulatorOptions::usage();
         return exitSuccess;
     }
-    return run(options, launch);
+    if (auto problem = startupProblem()) {
+        std::cerr << "zavro-sim: " << *problem << "\n";
+        return exitFailure;
+    }
+    // On a phone nobody reads the system log on a console; here it goes to a file.
+    auto logFile = foundation::dataDirectory() / "system.log";
+    auto echo = options.verbose ? foundation::LogEcho::StandardError : foundation::LogEcho::None;
+    if (auto error = foundation::setLogFile(logFile, echo)) {
+        std::cerr << "zavro-sim: " << *error << "\n";
+        return exitFailure;
+    }
+    std::cout << "system log: " << logFile.string() << (options.verbose ? " (also printed here)" : "") << std::endl;
+    int status = run(options, launch);
+    // A timer of the application may still fire on a worker, such as the connection time's
+    // while connected when the window is closed.
+    dispatch::globalQueue().stop();
+    return status;
 }
 
 int Simulator::run(const SimulatorOptions& options, const Launch& launch)
@@ -48,8 +68,11 @@ int Simulator::runWindow(const Launch& launch)
         std::cerr << "zavro-sim: " << *error << "\n";
         return exitFailure;
     }
+    auto& host = std::get<std::unique_ptr<SdlWindowHost>>(opened);
+    std::cout << "window open: " << host->pixelWidth() << "x" << host->pixelHeight() << " pixels; a mouse press and release is a touch" << std::endl;
     launch(ui::Application::shared());
-    std::get<std::unique_ptr<SdlWindowHost>>(opened)->run();
+    host->run();
+    std::cout << "window closed" << std::endl;
     return exitSuccess;
 }
 

@@ -39,6 +39,8 @@ std::variant<SimulatorOptions, std::string> SimulatorOptions::parse(const std::v
             options.mode = SimulatorMode::Headless;
         else if (argument == "--help" || argument == "-h")
             options.helpRequested = true;
+        else if (argument == "--verbose")
+            options.verbose = true;
         else if (argument == "--script")
             options.script = arguments[++i];
         else if (argument == "--out")
@@ -68,7 +70,7 @@ DisplayAvailable SimulatorOptions::displayFromEnvironment()
 
 std::string SimulatorOptions::usage()
 {
-    return "usage: zavro-sim [--headless] [--script FILE] [--out FOLDER] [--network NETWORK]\n"
+    return "usage: zavro-sim [--headless] [--script FILE] [--out FOLDER] [--network NETWORK] [--verbose]\n"
            "  Opens a window when a display exists; a mouse press and release is a touch.\n"
            "  Headless (no display, or --headless) it runs the steps of FILE and saves screenshots\n"
            "  in FOLDER (default out/screenshots). Steps, one a line, '#' starts a comment:\n"
@@ -76,7 +78,10 @@ std::string SimulatorOptions::usage()
            "    expect \"text\" | expect-not \"text\" | screenshot NAME\n"
            "  --network system|wifi|cellular|none: the network the application sees (default: the\n"
            "  system's routing table).\n"
-           "  Exit status: 0 done, 1 a step failed, 2 bad arguments or script.\n";
+           "  The application's system log goes to system.log in the data folder (ZAVRO_DATA_DIR);\n"
+           "  --verbose prints it here too.\n"
+           "  Exit status: 0 done, 1 a step failed or the settings, the data folder, the resources\n"
+           "  or the display cannot be used, 2 bad arguments or script.\n";
 }
 
 }

@@ -17,6 +17,8 @@ enum class DisplayAvailable { No, Yes };
 struct SimulatorOptions {
     SimulatorMode mode { SimulatorMode::Window };
     bool helpRequested { false };
+    // Echo the application's system log on standard error besides its file.
+    bool verbose { false };
     // The steps to run headless; a window ignores it.
     std::optional<std::filesystem::path> script;
     std::filesystem::path screenshotFolder { "out/screenshots" };

@@ -4,6 +4,8 @@
 #include "platform/dispatch/WorkSchedule.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace dispatch {
@@ -19,6 +21,10 @@ thread_local bool t_runningGlobalQueue = false;
 struct GlobalQueue::State {
     WorkSchedule schedule;
     std::atomic<bool> manual { false };
+    std::mutex runningMutex;
+    std::condition_variable runningChanged;
+    bool stopped { false };
+    int running { 0 };
 
     // Workers also sleep towards the next deadline, so no separate timer thread is needed.
     void work()
@@ -26,7 +32,19 @@ struct GlobalQueue::State {
         t_runningGlobalQueue = true;
         for (;;) {
             Task task = schedule.waitAndTake([this] { return manual.load(); });
+            {
+                std::unique_lock lock(runningMutex);
+                // Once stopped, a worker keeps what it took and waits for the process to end:
+                // even destroying the task could touch what is being freed.
+                runningChanged.wait(lock, [this] { return !stopped; });
+                ++running;
+            }
             task();
+            {
+                std::lock_guard lock(runningMutex);
+                --running;
+            }
+            runningChanged.notify_all();
         }
     }
 };
@@ -64,6 +82,13 @@ void GlobalQueue::after(Duration delay, Task task)
 bool GlobalQueue::isCurrent() const
 {
     return t_runningGlobalQueue;
+}
+
+void GlobalQueue::stop()
+{
+    std::unique_lock lock(m_state->runningMutex);
+    m_state->stopped = true;
+    m_state->runningChanged.wait(lock, [this] { return m_state->running == 0; });
 }
 
 void GlobalQueue::setManual(bool manual)

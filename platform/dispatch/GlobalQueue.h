@@ -17,6 +17,10 @@ public:
     void after(Duration delay, Task task) override;
     bool isCurrent() const override;
 
+    // Takes no more work and waits for the tasks running now. For the end of the process: a
+    // worker that went on would touch objects that static destruction is freeing.
+    void stop();
+
     void setManual(bool manual);
     std::size_t runPending();
     std::optional<TimePoint> nextDeadline() const;

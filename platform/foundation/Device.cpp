@@ -140,7 +140,7 @@ const DeviceProfile& Device::current()
     if (const DeviceProfile* profile = profileNamed(name))
         return *profile;
     if (device.reportedNames.insert(name).second)
-        systemLog("Unknown device profile \"" + name + "\", using \"phone\"");
+        systemLog("Unknown device profile \"" + name + "\", using \"phone\"; the profiles are " + profileNames());
     return *profileNamed("phone");
 }
 
@@ -160,6 +160,14 @@ const std::vector<DeviceProfile>& Device::profiles()
         { "phone-old", 375, 667, 2, 20, 0, Idiom::Phone, "13.7", "iPhone9,3" },
     };
     return profiles;
+}
+
+std::string Device::profileNames()
+{
+    std::string names;
+    for (const auto& profile : profiles())
+        names += (names.empty() ? "" : ", ") + profile.name;
+    return names;
 }
 
 const DeviceProfile* Device::profileNamed(const std::string& name)

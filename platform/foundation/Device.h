@@ -29,6 +29,8 @@ public:
     // Puts a profile in place of the setting (tests); nullopt goes back to ZAVRO_DEVICE.
     static void setCurrent(std::optional<DeviceProfile> profile);
     static const std::vector<DeviceProfile>& profiles();
+    // "phone, phone-notch, tablet, phone-old", for messages.
+    static std::string profileNames();
     static const DeviceProfile* profileNamed(const std::string& name);
 
     // Preferred languages as language tags ("zh-Hans-CN"): ZAVRO_LANGUAGES (comma separated)

@@ -37,7 +37,9 @@ std::filesystem::path homeDirectory()
     return "/";
 }
 
-std::filesystem::path chosenDataDirectory()
+}
+
+std::filesystem::path dataDirectoryLocation()
 {
     if (auto dir = environmentSetting("ZAVRO_DATA_DIR"); !dir.empty())
         return dir;
@@ -46,13 +48,11 @@ std::filesystem::path chosenDataDirectory()
     return homeDirectory() / ".local" / "share" / "zavro-accelerator";
 }
 
-}
-
 // Looked up on every call so that a test may point it elsewhere; the folder holds secrets,
 // hence 0700 when we make it.
 std::filesystem::path dataDirectory()
 {
-    auto dir = chosenDataDirectory();
+    auto dir = dataDirectoryLocation();
     std::error_code error;
     if (dir.has_parent_path())
         std::filesystem::create_directories(dir.parent_path(), error);

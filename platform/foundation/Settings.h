@@ -16,6 +16,8 @@ std::string analyticsKey();  // ZAVRO_ANALYTICS_KEY
 // ZAVRO_DATA_DIR, else $XDG_DATA_HOME/zavro-accelerator, else ~/.local/share/zavro-accelerator.
 // Made on first use.
 std::filesystem::path dataDirectory();
+// The same folder, not made.
+std::filesystem::path dataDirectoryLocation();
 // ZAVRO_RESOURCES_DIR, else the source tree's resources/ folder.
 std::filesystem::path resourcesDirectory();
 // An optional run-time setting: the environment variable's value, or `fallback` when it is

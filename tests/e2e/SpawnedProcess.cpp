@@ -1,9 +1,13 @@
 #include "SpawnedProcess.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -23,6 +27,7 @@ int statusOf(int waitStatus)
 }
 
 SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv, const std::filesystem::path& output)
+    : m_output(output)
 {
     std::vector<char*> arguments;
     for (const auto& argument : argv)
@@ -33,7 +38,7 @@ SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv, const std::
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
-    if (posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ) == 0)
+    if (posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ) == 0)
         m_pid = pid;
     posix_spawn_file_actions_destroy(&actions);
 }
@@ -72,6 +77,26 @@ int SpawnedProcess::wait()
         m_pid = -1;
     }
     return m_status;
+}
+
+std::optional<std::string> SpawnedProcess::awaitNumberAfter(const std::string& prefix, std::chrono::seconds timeout)
+{
+    auto giveUp = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        // Asked before reading, so a line printed just before the end still counts.
+        bool running = isRunning();
+        std::istringstream text(foundation::readWholeFile(m_output).value_or(""));
+        for (std::string line; std::getline(text, line);) {
+            bool number = line.size() > prefix.size() && line.starts_with(prefix)
+                && line.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+            if (!text.eof() && number)
+                return line.substr(prefix.size());
+        }
+        if (!running || std::chrono::steady_clock::now() >= giveUp)
+            return std::nullopt;
+        // The program runs in another process; nothing here to drive meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace e2e {
 
-// A program started with the test's environment, its standard output and error going to
-// one file. Ended with SIGTERM when it is still running as this goes.
+// A program started with the test's environment (found on PATH unless named with a folder),
+// its standard output and error going to one file. Ended with SIGTERM when it is still
+// running as this goes.
 class SpawnedProcess {
 public:
     SpawnedProcess(const std::vector<std::string>& argv, const std::filesystem::path& output);
@@ -22,8 +25,13 @@ public:
     void signal(int number);
     // The exit status, or 128 + the signal number when a signal ended it, or -1.
     int wait();
+    // The digits after `prefix` on the first whole output line that is `prefix` and digits
+    // ("listening on 127.0.0.1:" and a port), waiting for the program to print it; none when
+    // it ends or the time is up first.
+    std::optional<std::string> awaitNumberAfter(const std::string& prefix, std::chrono::seconds timeout);
 
 private:
+    std::filesystem::path m_output;
     pid_t m_pid { -1 };
     int m_status { -1 };
 };

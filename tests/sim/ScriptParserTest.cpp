@@ -25,6 +25,22 @@ std::ostream& operator<<(std::ostream& out, const LineCase& c)
     return out << c.line;
 }
 
+// The row's number and the line's ASCII words: "Row3_tap_10_20_5".
+std::string lineCaseName(const testing::TestParamInfo<LineCase>& info)
+{
+    std::string name = "Row" + std::to_string(info.index) + "_";
+    for (char c : info.param.line) {
+        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (word)
+            name += c;
+        else if (name.back() != '_')
+            name += '_';
+    }
+    if (name.back() == '_')
+        name.pop_back();
+    return name;
+}
+
 class ScriptLine : public testing::TestWithParam<LineCase> { };
 
 TEST_P(ScriptLine, GivesItsStepOrError)
@@ -84,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptLine, testing::Values(
     LineCase { R"("tap" "x")", std::nullopt, "unknown step" },
     LineCase { R"(tap "open)", std::nullopt, "missing closing quote" },
     LineCase { R"(tap "a\n")", std::nullopt, "backslash" },
-    LineCase { R"(tap "a"b)", std::nullopt, "space must follow" }));
+    LineCase { R"(tap "a"b)", std::nullopt, "space must follow" }),
+    lineCaseName);
 
 TEST(ScriptParser, NumbersStepsByLineAndSkipsBlankAndCommentLines)
 {

@@ -73,7 +73,8 @@ TEST_F(ScriptRunnerTest, TapByTextPressesTheButtonAndExpectReadsTheNewText)
     auto failure = run("expect \"未点\"\ntap \"按钮\"\nexpect \"已点\"\nexpect-not \"未点\"\n");
     EXPECT_FALSE(failure) << failure->describe();
     EXPECT_EQ(screen.label->text(), "已点");
-    EXPECT_EQ(m_log.str(), "1: expect \"未点\"\n2: tap \"按钮\"\n3: expect \"已点\"\n4: expect-not \"未点\"\n");
+    // Where a tap by text landed, in points, so a person (or the window test) can press there.
+    EXPECT_EQ(m_log.str(), "1: expect \"未点\"\n2: tap \"按钮\"\ntapped \"按钮\" at 80,222\n3: expect \"已点\"\n4: expect-not \"未点\"\n");
 }
 
 TEST_F(ScriptRunnerTest, TapByPointHitsWhatLiesThere)

@@ -53,6 +53,9 @@ TEST(SimulatorOptions, ReadsTheCommandLine)
     EXPECT_EQ(withFolder.script, std::filesystem::path("a"));
     EXPECT_EQ(withFolder.screenshotFolder, std::filesystem::path("shots"));
     EXPECT_EQ(withFolder.network, std::nullopt);
+    EXPECT_FALSE(withFolder.verbose);
+    auto verbose = std::get<SimulatorOptions>(SimulatorOptions::parse({ "--verbose" }, DisplayAvailable::Yes));
+    EXPECT_TRUE(verbose.verbose);
 }
 
 TEST(SimulatorOptions, NetworkNamesAStatusOrTheSystem)

@@ -25,6 +25,11 @@ struct Row {
     bool failureReport;
 };
 
+void PrintTo(const Row& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
 // Drives the screen through the simulated service; reports the service cannot make in a state
 // come from a system queue as the real ones do.
 class ConnectionStateMachine : public HomeScreenTest, public testing::WithParamInterface<Row> {
@@ -220,6 +225,11 @@ struct ReportCase {
     const char* networkType;
     const char* uid;
 };
+
+void PrintTo(const ReportCase& param, std::ostream* out)
+{
+    *out << param.name;
+}
 
 class ConnectFailureReport : public HomeScreenTest, public testing::WithParamInterface<ReportCase> { };
 

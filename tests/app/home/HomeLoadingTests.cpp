@@ -22,6 +22,11 @@ struct RefreshCase {
     std::optional<std::string> userAfter;
 };
 
+void PrintTo(const RefreshCase& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
 class VisitorRecordRefresh : public HomeScreenTest, public testing::WithParamInterface<RefreshCase> { };
 
 TEST_P(VisitorRecordRefresh, SendsTheStoredUuidStoresTheAnswerAndThenLoadsTheLines)
@@ -116,6 +121,11 @@ struct FailedListCase {
     const char* message;
 };
 
+void PrintTo(const FailedListCase& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
 class FailedLineList : public HomeScreenTest, public testing::WithParamInterface<FailedListCase> { };
 
 TEST_P(FailedLineList, ShowsItsMessageChoosesNothingAndIsAskedAgainByTheStartButton)
@@ -189,6 +199,11 @@ struct RatingCase {
     long long launches;
     std::vector<services::ReviewRequestForm> requests;
 };
+
+void PrintTo(const RatingCase& param, std::ostream* out)
+{
+    *out << param.profile << " launch " << param.launches;
+}
 
 class RatingRequest : public HomeScreenTest, public testing::WithParamInterface<RatingCase> { };
 

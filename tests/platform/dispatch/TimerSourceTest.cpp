@@ -39,6 +39,20 @@ struct ScheduleCase {
     std::size_t expectedEvents;
 };
 
+// "From2000msEvery1000msFor1999ms"
+std::string scheduleName(const ScheduleCase& schedule)
+{
+    auto text = [](Duration duration) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) + "ms";
+    };
+    return "From" + text(schedule.start) + "Every" + text(schedule.interval) + "For" + text(schedule.advance);
+}
+
+void PrintTo(const ScheduleCase& param, std::ostream* out)
+{
+    *out << scheduleName(param);
+}
+
 class TimerSchedule : public TimerSourceTest, public testing::WithParamInterface<ScheduleCase> {
 };
 
@@ -62,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerSchedule,
         ScheduleCase { 2s, 1s, 5s, 4 },
         ScheduleCase { 0s, 250ms, 1s, 5 },
         ScheduleCase { 1s, 1s, 3661s, 3661 },
-        ScheduleCase { 1s, 0s, 5s, 1 }));
+        ScheduleCase { 1s, 0s, 5s, 1 }),
+    [](const auto& info) { return scheduleName(info.param); });
 
 TEST_F(TimerSourceTest, StaysQuietUntilResumed)
 {

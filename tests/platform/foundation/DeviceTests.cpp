@@ -47,6 +47,7 @@ TEST(Device, UnknownProfileNameIsLoggedOnceAndGivesThePhone)
     EXPECT_EQ(Device::current().name, "phone");
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("watch-"));
+    EXPECT_TRUE(log.contains("the profiles are phone, phone-notch, tablet, phone-old"));
 }
 
 TEST(Device, PreferredLanguagesComeFromTheSettingElseTheProcessLocale)

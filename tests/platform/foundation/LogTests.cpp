@@ -1,5 +1,8 @@
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,49 @@ TEST(SystemLog, CaptureTakesLinesFromManyThreadsAndGivesStandardErrorBack)
     });
     EXPECT_EQ(written.find("thread "), std::string::npos);
     EXPECT_NE(written.find("after the capture"), std::string::npos);
+}
+
+// The log file is for the whole process, so each case sets it in a child of its own.
+TEST(SystemLog, LogFileTakesTheLinesAndStandardErrorGetsThemOnlyWhenEchoed)
+{
+    struct Case {
+        foundation::LogEcho echo;
+        bool onStandardError;
+    };
+    for (auto [echo, onStandardError] : { Case { foundation::LogEcho::None, false }, Case { foundation::LogEcho::StandardError, true } }) {
+        test_support::TemporaryDirectory folder;
+        auto file = folder / "system.log";
+        foundation::writeFileAtomically(file, "an earlier run\n");
+        auto written = standardErrorOf([&] {
+            test_support::ChildProcess child([&] {
+                if (foundation::setLogFile(file, echo))
+                    return 1;
+                foundation::systemLog("in the file");
+                return 0;
+            });
+            EXPECT_EQ(child.wait(), 0);
+        });
+        auto logged = foundation::readWholeFile(file).value_or("");
+        EXPECT_NE(logged.find("in the file\n"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("an earlier run"), std::string::npos) << "each run starts the file afresh";
+        EXPECT_EQ(written.find("in the file") != std::string::npos, onStandardError) << written;
+    }
+}
+
+TEST(SystemLog, LogFileThatCannotBeMadeIsReportedAndTheLinesStayOnStandardError)
+{
+    test_support::TemporaryDirectory folder;
+    auto written = standardErrorOf([&] {
+        test_support::ChildProcess child([&] {
+            auto error = foundation::setLogFile(folder / "absent" / "system.log", foundation::LogEcho::None);
+            if (!error || error->find("absent/system.log") == std::string::npos)
+                return 1;
+            foundation::systemLog("still here");
+            return 0;
+        });
+        EXPECT_EQ(child.wait(), 0);
+    });
+    EXPECT_NE(written.find("still here"), std::string::npos) << written;
 }
 
 }

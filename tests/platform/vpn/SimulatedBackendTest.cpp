@@ -80,6 +80,11 @@ struct Refusal {
     ErrorCode expected;
 };
 
+void PrintTo(const Refusal& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
 class SimulatedBackendRefusalTest : public SimulatedBackendTest, public testing::WithParamInterface<Refusal> { };
 
 TEST_P(SimulatedBackendRefusalTest, StartFailsWithoutAnyReport)
