@@ -95,13 +95,13 @@ TEST(SystemLog, LogFileTakesTheLinesAndStandardErrorGetsThemOnlyWhenEchoed)
         foundation::LogEcho echo;
         bool onStandardError;
     };
-    for (auto [echo, onStandardError] : { Case { foundation::LogEcho::None, false }, Case { foundation::LogEcho::StandardError, true } }) {
+    for (const Case& testCase : { Case { foundation::LogEcho::None, false }, Case { foundation::LogEcho::StandardError, true } }) {
         test_support::TemporaryDirectory folder;
         auto file = folder / "system.log";
         foundation::writeFileAtomically(file, "an earlier run\n");
         auto written = standardErrorOf([&] {
             test_support::ChildProcess child([&] {
-                if (foundation::setLogFile(file, echo))
+                if (foundation::setLogFile(file, testCase.echo))
                     return 1;
                 foundation::systemLog("in the file");
                 return 0;
@@ -111,7 +111,7 @@ TEST(SystemLog, LogFileTakesTheLinesAndStandardErrorGetsThemOnlyWhenEchoed)
         auto logged = foundation::readWholeFile(file).value_or("");
         EXPECT_NE(logged.find("in the file\n"), std::string::npos) << logged;
         EXPECT_EQ(logged.find("an earlier run"), std::string::npos) << "each run starts the file afresh";
-        EXPECT_EQ(written.find("in the file") != std::string::npos, onStandardError) << written;
+        EXPECT_EQ(written.find("in the file") != std::string::npos, testCase.onStandardError) << written;
     }
 }
 
