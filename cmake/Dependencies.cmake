@@ -7,6 +7,8 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(GTest REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo)
+# The font preparation's test sees each font the font map makes through its fontconfig pattern.
+pkg_check_modules(PANGOFC REQUIRED IMPORTED_TARGET pangoft2 fontconfig)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # The window test clicks and reads pixels through the X server.

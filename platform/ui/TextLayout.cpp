@@ -1,9 +1,10 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/ui/FontPreparation.h"
+
 #include <pango/pangocairo.h>
 
 #include <cmath>
-#include <future>
 #include <memory>
 #include <mutex>
 
@@ -11,43 +12,20 @@ namespace ui {
 
 namespace {
 
-constexpr const char* fontFamily = "Noto Sans CJK SC";
-
-struct FontOptionsDeleter {
-    void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
-};
-
-GObjectPtr<PangoContext> makeContext()
-{
-    GObjectPtr<PangoFontMap> fontMap(pango_cairo_font_map_new());
-    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72);
-    GObjectPtr<PangoContext> made(pango_font_map_create_context(fontMap.get()));
-    std::unique_ptr<cairo_font_options_t, FontOptionsDeleter> options(cairo_font_options_create());
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(made.get(), options.get());
-    pango_context_set_round_glyph_positions(made.get(), FALSE);
-    return made;
-}
-
 std::once_flag preparationStarted;
-std::future<GObjectPtr<PangoContext>> preparation;
+std::unique_ptr<FontPreparation> preparation;
 
-// One font map and one context for the whole process. Only the main thread lays out text; the
-// thread of prepareInBackground() hands the context over through the future, before any use.
+// One font map and one context for the whole process. Only the main thread lays out text; a
+// preparation started by prepareInBackground() hands the context over before any use.
 PangoContext* sharedContext()
 {
     static GObjectPtr<PangoContext> context = [] {
-        std::call_once(preparationStarted, [] { preparation = std::async(std::launch::deferred, makeContext); });
-        return preparation.get();
+        // From here on a preparation comes too late, and one already started is waited for.
+        std::call_once(preparationStarted, [] {});
+        return preparation ? preparation->takeContext() : makeTextContext(makeTextFontMap().get());
     }();
     return context.get();
 }
-
-struct FontDescriptionDeleter {
-    void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
-};
 
 PangoAlignment pangoAlignment(TextAlignment alignment)
 {
@@ -71,36 +49,15 @@ guint16 colorChannel(double value)
 
 void TextLayout::prepareInBackground()
 {
-    std::call_once(preparationStarted, [] {
-        preparation = std::async(std::launch::async, [] {
-            auto context = makeContext();
-            // Latin and CJK text in both weights: fontconfig's configuration and caches, the
-            // font files and the shaper are all set up by the time the thread ends.
-            for (auto weight : { PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD }) {
-                GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
-                std::unique_ptr<PangoFontDescription, FontDescriptionDeleter> description(pango_font_description_new());
-                pango_font_description_set_family_static(description.get(), fontFamily);
-                pango_font_description_set_weight(description.get(), weight);
-                pango_font_description_set_absolute_size(description.get(), 14 * PANGO_SCALE);
-                pango_layout_set_font_description(layout.get(), description.get());
-                pango_layout_set_text(layout.get(), "中国线路 0123 ABC", -1);
-                pango_layout_get_extents(layout.get(), nullptr, nullptr);
-            }
-            return context;
-        });
-    });
+    std::call_once(preparationStarted, [] { preparation = std::make_unique<FontPreparation>(); });
 }
 
 TextLayout::TextLayout(std::string_view text, const Font& font, LineMode mode, double width,
     TextAlignment alignment, int maxLines)
     : m_layout(pango_layout_new(sharedContext()))
 {
-    std::unique_ptr<PangoFontDescription, FontDescriptionDeleter> description(pango_font_description_new());
-    pango_font_description_set_family_static(description.get(), fontFamily);
-    pango_font_description_set_weight(description.get(),
-        font.weight() == FontWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(description.get(), font.size() * PANGO_SCALE);
-    pango_layout_set_font_description(m_layout.get(), description.get());
+    auto weight = font.weight() == FontWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL;
+    pango_layout_set_font_description(m_layout.get(), makeFontDescription(weight, font.size()).get());
     pango_layout_set_text(m_layout.get(), text.data(), static_cast<int>(text.size()));
     pango_layout_set_alignment(m_layout.get(), pangoAlignment(alignment));
 
