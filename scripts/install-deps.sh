@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ clang libclang-rt-dev cmake make ninja-build pkg-config ca-certificates openssl curl iproute2 xdg-utils xvfb xauth x11-utils
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcpp-httplib-dev
-  libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev libx11-dev libxtst-dev fonts-noto-cjk
+  libcairo2-dev libpango1.0-dev libfontconfig-dev librsvg2-dev libsdl2-dev libx11-dev libxtst-dev fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   strongswan-charon strongswan-swanctl libcharon-extauth-plugins libcharon-extra-plugins
   libstrongswan-standard-plugins iputils-ping
