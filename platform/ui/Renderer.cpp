@@ -1,5 +1,6 @@
 #include "platform/ui/Renderer.h"
 
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
@@ -125,6 +126,8 @@ Surface Renderer::render(const View& root) const
 
 void Renderer::render(const View& root, Surface& target) const
 {
+    // Pictures with text in them lay it out through cairo's FreeType faces too.
+    TextLayout::finishPreparation();
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(target.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr.get());

@@ -52,6 +52,11 @@ void TextLayout::prepareInBackground()
     std::call_once(preparationStarted, [] { preparation = std::make_unique<FontPreparation>(); });
 }
 
+void TextLayout::finishPreparation()
+{
+    sharedContext();
+}
+
 TextLayout::TextLayout(std::string_view text, const Font& font, LineMode mode, double width,
     TextAlignment alignment, int maxLines)
     : m_layout(pango_layout_new(sharedContext()))

@@ -31,6 +31,10 @@ public:
     // its first text (a launch's network wait); the first layout waits for what is left of it.
     // Without it, the first layout sets the fonts up itself.
     static void prepareInBackground();
+    // Waits for what is left of that set-up. Whatever draws text by other means (a picture with
+    // text in it) calls it first: cairo's FreeType faces must not be opened on two threads at
+    // once.
+    static void finishPreparation();
 
     // The logical size in points.
     Size size() const;
