@@ -1,0 +1,56 @@
+#include "EndToEnd.h"
+
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace e2e {
+namespace {
+
+struct PictureLibraryCase {
+    const char* name;
+    std::string script;
+    bool loaded;
+};
+
+const std::string kStartToTheLines = "wait-for \"同意并继续\" 120\n"
+                                     "tap \"同意并继续\"\n"
+                                     "wait-for \"中国线路1\" 120\n";
+
+const PictureLibraryCase kCases[] = {
+    // The home screen builds pictures it does not show yet (the side panel's); none is drawn.
+    { "StartToTheLinesDrawsNothing", kStartToTheLines, false },
+    { "AScreenshotDrawsThePictures", kStartToTheLines + "screenshot home\n", true },
+};
+
+class PictureLibrary : public testing::TestWithParam<PictureLibraryCase> {
+};
+
+// librsvg and what it pulls in are loaded by the first picture drawn, not at the start. The
+// dynamic loader lists every library it loads when LD_DEBUG asks it to.
+TEST_P(PictureLibrary, IsLoadedOnlyByAPictureDrawn)
+{
+    const auto& c = GetParam();
+    test_support::TemporaryDirectory work;
+    auto service = startLocalService(work.path());
+    ASSERT_FALSE(service.port.empty()) << contents(work / "service.log");
+    test_support::ScopedEnvironment environment;
+    prepareSimulatorEnvironment(environment, work.path(), service.port, work / "data");
+    environment.set("LD_DEBUG", "files");
+    std::ofstream(work / "script.txt") << c.script;
+
+    SpawnedProcess simulator(simulatorCommand(work / "script.txt", work / "shots"), work / "sim.log");
+    ASSERT_EQ(simulator.wait(), 0) << contents(work / "sim.log");
+    std::string log = contents(work / "sim.log");
+    ASSERT_NE(log.find("file=libpango-1.0.so.0"), std::string::npos) << "the loader listed nothing:\n" << log;
+    EXPECT_EQ(log.find("file=librsvg-2.so.2") != std::string::npos, c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, PictureLibrary, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+
+}
+}
