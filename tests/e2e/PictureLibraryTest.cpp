@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -51,6 +52,33 @@ TEST_P(PictureLibrary, IsLoadedOnlyByAPictureDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, PictureLibrary, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+
+// A librsvg that cannot be loaded (here a broken file found first on the library path): the
+// pictures draw nothing, the run goes on, and the reason is logged once for all of them.
+TEST(PictureLibraryMissing, PicturesDrawNothingAndTheReasonIsLoggedOnce)
+{
+    test_support::TemporaryDirectory work;
+    auto service = startLocalService(work.path());
+    ASSERT_FALSE(service.port.empty()) << contents(work / "service.log");
+    test_support::ScopedEnvironment environment;
+    prepareSimulatorEnvironment(environment, work.path(), service.port, work / "data");
+    std::filesystem::create_directory(work / "libraries");
+    std::ofstream(work / "libraries" / "librsvg-2.so.2") << "not a library";
+    environment.set("LD_LIBRARY_PATH", (work / "libraries").string());
+    std::ofstream(work / "script.txt") << kStartToTheLines << "screenshot home\n";
+
+    SpawnedProcess simulator(simulatorCommand(work / "script.txt", work / "shots"), work / "sim.log");
+    ASSERT_EQ(simulator.wait(), 0) << contents(work / "sim.log");
+    EXPECT_GT(std::filesystem::file_size(work / "shots" / "home.png"), 0u);
+    std::vector<std::string> reasons;
+    for (const auto& line : linesOf(contents(work / "data" / "system.log"))) {
+        // One line for the library, none for each picture.
+        if (line.find(" drawn") != std::string::npos)
+            reasons.push_back(line);
+    }
+    ASSERT_EQ(reasons.size(), 1u) << contents(work / "data" / "system.log");
+    EXPECT_NE(reasons.front().find("librsvg-2.so.2"), std::string::npos) << reasons.front();
+}
 
 }
 }
