@@ -12,10 +12,16 @@
 namespace e2e {
 namespace {
 
+enum class Library { Installed, Broken };
+
 struct PictureLibraryCase {
     const char* name;
     std::string script;
+    Library library;
+    // The loader was asked for librsvg.
     bool loaded;
+    // The one log line of pictures that cannot be drawn, naming the library; else none.
+    bool reasonLogged;
 };
 
 const std::string kStartToTheLines = "wait-for \"同意并继续\" 120\n"
@@ -24,8 +30,11 @@ const std::string kStartToTheLines = "wait-for \"同意并继续\" 120\n"
 
 const PictureLibraryCase kCases[] = {
     // The home screen builds pictures it does not show yet (the side panel's); none is drawn.
-    { "StartToTheLinesDrawsNothing", kStartToTheLines, false },
-    { "AScreenshotDrawsThePictures", kStartToTheLines + "screenshot home\n", true },
+    { "StartToTheLinesDrawsNothing", kStartToTheLines, Library::Installed, false, false },
+    { "AScreenshotDrawsThePictures", kStartToTheLines + "screenshot home\n", Library::Installed, true, false },
+    // A broken file found first on the library path: the pictures draw nothing, the run goes
+    // on, and the reason is logged once for all of them.
+    { "ABrokenLibraryLeavesThePicturesBlank", kStartToTheLines + "screenshot home\n", Library::Broken, true, true },
 };
 
 class PictureLibrary : public testing::TestWithParam<PictureLibraryCase> {
@@ -42,6 +51,11 @@ TEST_P(PictureLibrary, IsLoadedOnlyByAPictureDrawn)
     test_support::ScopedEnvironment environment;
     prepareSimulatorEnvironment(environment, work.path(), service.port, work / "data");
     environment.set("LD_DEBUG", "files");
+    if (c.library == Library::Broken) {
+        std::filesystem::create_directory(work / "libraries");
+        std::ofstream(work / "libraries" / "librsvg-2.so.2") << "not a library";
+        environment.set("LD_LIBRARY_PATH", (work / "libraries").string());
+    }
     std::ofstream(work / "script.txt") << c.script;
 
     SpawnedProcess simulator(simulatorCommand(work / "script.txt", work / "shots"), work / "sim.log");
@@ -49,36 +63,20 @@ TEST_P(PictureLibrary, IsLoadedOnlyByAPictureDrawn)
     std::string log = contents(work / "sim.log");
     ASSERT_NE(log.find("file=libpango-1.0.so.0"), std::string::npos) << "the loader listed nothing:\n" << log;
     EXPECT_EQ(log.find("file=librsvg-2.so.2") != std::string::npos, c.loaded);
+
+    std::string systemLog = contents(work / "data" / "system.log");
+    std::vector<std::string> undrawn;
+    for (const auto& line : linesOf(systemLog)) {
+        if (line.find(" drawn") != std::string::npos)
+            undrawn.push_back(line);
+    }
+    ASSERT_EQ(undrawn.size(), c.reasonLogged ? 1u : 0u) << systemLog;
+    if (c.reasonLogged) {
+        EXPECT_NE(undrawn.front().find("librsvg-2.so.2"), std::string::npos) << undrawn.front();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, PictureLibrary, testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
-
-// A librsvg that cannot be loaded (here a broken file found first on the library path): the
-// pictures draw nothing, the run goes on, and the reason is logged once for all of them.
-TEST(PictureLibraryMissing, PicturesDrawNothingAndTheReasonIsLoggedOnce)
-{
-    test_support::TemporaryDirectory work;
-    auto service = startLocalService(work.path());
-    ASSERT_FALSE(service.port.empty()) << contents(work / "service.log");
-    test_support::ScopedEnvironment environment;
-    prepareSimulatorEnvironment(environment, work.path(), service.port, work / "data");
-    std::filesystem::create_directory(work / "libraries");
-    std::ofstream(work / "libraries" / "librsvg-2.so.2") << "not a library";
-    environment.set("LD_LIBRARY_PATH", (work / "libraries").string());
-    std::ofstream(work / "script.txt") << kStartToTheLines << "screenshot home\n";
-
-    SpawnedProcess simulator(simulatorCommand(work / "script.txt", work / "shots"), work / "sim.log");
-    ASSERT_EQ(simulator.wait(), 0) << contents(work / "sim.log");
-    EXPECT_GT(std::filesystem::file_size(work / "shots" / "home.png"), 0u);
-    std::vector<std::string> reasons;
-    for (const auto& line : linesOf(contents(work / "data" / "system.log"))) {
-        // One line for the library, none for each picture.
-        if (line.find(" drawn") != std::string::npos)
-            reasons.push_back(line);
-    }
-    ASSERT_EQ(reasons.size(), 1u) << contents(work / "data" / "system.log");
-    EXPECT_NE(reasons.front().find("librsvg-2.so.2"), std::string::npos) << reasons.front();
-}
 
 }
 }
