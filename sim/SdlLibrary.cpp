@@ -9,13 +9,8 @@ std::variant<SdlLibrary, std::string> SdlLibrary::open(const std::string& soname
     auto opened = foundation::SharedLibrary::open(soname);
     if (auto* reason = std::get_if<std::string>(&opened))
         return "cannot load " + soname + " for the window: " + *reason;
-    const auto& library = std::get<foundation::SharedLibrary>(opened);
     SdlLibrary sdl;
-    const char* missing = nullptr;
-    auto find = [&](auto*& function, const char* name) {
-        if (!missing && !library.bind(function, name))
-            missing = name;
-    };
+    foundation::SharedLibrary::Binder find(std::get<foundation::SharedLibrary>(opened));
     find(sdl.init, "SDL_Init");
     find(sdl.quit, "SDL_Quit");
     find(sdl.getError, "SDL_GetError");
@@ -40,8 +35,8 @@ std::variant<SdlLibrary, std::string> SdlLibrary::open(const std::string& soname
     find(sdl.setTextureBlendMode, "SDL_SetTextureBlendMode");
     find(sdl.updateTexture, "SDL_UpdateTexture");
     find(sdl.destroyTexture, "SDL_DestroyTexture");
-    if (missing)
-        return "cannot use " + soname + " for the window: it has no " + missing;
+    if (find.missing())
+        return "cannot use " + soname + " for the window: it has no " + find.missing();
     return sdl;
 }
 

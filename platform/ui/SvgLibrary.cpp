@@ -31,19 +31,14 @@ std::variant<SvgLibrary, std::string> SvgLibrary::open(const std::string& soname
     auto opened = foundation::SharedLibrary::open(soname);
     if (auto* reason = std::get_if<std::string>(&opened))
         return *reason;
-    const auto& shared = std::get<foundation::SharedLibrary>(opened);
     SvgLibrary library;
-    const char* missing = nullptr;
-    auto bind = [&](auto& function, const char* name) {
-        if (!missing && !shared.bind(function, name))
-            missing = name;
-    };
+    foundation::SharedLibrary::Binder bind(std::get<foundation::SharedLibrary>(opened));
     bind(library.newFromData, "rsvg_handle_new_from_data");
     bind(library.intrinsicSizeInPixels, "rsvg_handle_get_intrinsic_size_in_pixels");
     bind(library.intrinsicDimensions, "rsvg_handle_get_intrinsic_dimensions");
     bind(library.renderDocument, "rsvg_handle_render_document");
-    if (missing)
-        return soname + " has no " + missing;
+    if (bind.missing())
+        return soname + " has no " + bind.missing();
     return library;
 }
 
