@@ -23,13 +23,18 @@ int pixels(double points, double scale)
 }
 
 // One pixel per point unless the display has room for the device's own scale.
-double chooseDisplayScale(const ui::Rect& screen, double deviceScale)
+double chooseDisplayScale(const SdlLibrary& sdl, const ui::Rect& screen, double deviceScale)
 {
     SDL_Rect usable {};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    if (sdl.getDisplayUsableBounds(0, &usable) != 0)
         return 1;
     bool fits = pixels(screen.width(), deviceScale) <= usable.w && pixels(screen.height(), deviceScale) <= usable.h;
     return fits ? deviceScale : 1;
+}
+
+std::string withHeadlessHint(const std::string& problem)
+{
+    return problem + "; run headless with --headless --script FILE";
 }
 
 std::string noDisplayAnswers()
@@ -39,7 +44,7 @@ std::string noDisplayAnswers()
         if (const char* value = std::getenv(name); value && *value)
             message += std::string(" at ") + name + "=" + value;
     }
-    return message + "; run headless with --headless --script FILE";
+    return withHeadlessHint(message);
 }
 
 int millisecondsUntil(std::chrono::steady_clock::time_point when)
@@ -50,31 +55,36 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when)
 
 }
 
-SdlWindowHost::VideoSubsystem::VideoSubsystem()
-    : ready(SDL_Init(SDL_INIT_VIDEO) == 0)
+SdlWindowHost::VideoSubsystem::VideoSubsystem(SdlLibrary library)
+    : sdl(library)
+    , ready(sdl.init(SDL_INIT_VIDEO) == 0)
 {
 }
 
 SdlWindowHost::VideoSubsystem::~VideoSubsystem()
 {
-    SDL_Quit();
+    sdl.quit();
 }
 
 std::variant<std::unique_ptr<SdlWindowHost>, std::string> SdlWindowHost::open(const std::string& title)
 {
-    auto video = std::make_unique<VideoSubsystem>();
+    auto library = SdlLibrary::open();
+    if (auto* problem = std::get_if<std::string>(&library))
+        return withHeadlessHint(*problem);
+    auto video = std::make_unique<VideoSubsystem>(std::get<SdlLibrary>(library));
+    const auto& sdl = video->sdl;
     if (!video->ready)
-        return std::string("cannot start SDL video: ") + SDL_GetError();
+        return std::string("cannot start SDL video: ") + sdl.getError();
     // SDL falls back to drivers that show nothing when the display does not answer; a window
     // there would wait for touches forever.
-    std::string driver = SDL_GetCurrentVideoDriver();
+    std::string driver = sdl.getCurrentVideoDriver();
     if (driver == "offscreen" || driver == "dummy")
         return noDisplayAnswers();
     auto screen = ui::Screen::main();
-    double scale = chooseDisplayScale(screen.bounds(), screen.scale());
+    double scale = chooseDisplayScale(sdl, screen.bounds(), screen.scale());
     std::unique_ptr<SdlWindowHost> host(new SdlWindowHost(std::move(video), title, scale));
     if (!host->m_window || !host->m_renderer || !host->m_texture || host->m_wakeEvent == Uint32(-1))
-        return std::string("cannot open a window: ") + SDL_GetError();
+        return std::string("cannot open a window: ") + host->sdl().getError();
     return host;
 }
 
@@ -82,36 +92,36 @@ SdlWindowHost::SdlWindowHost(std::unique_ptr<VideoSubsystem> video, const std::s
     : m_video(std::move(video))
     , m_displayScale(displayScale)
     , m_frame(pixels(ui::Screen::main().bounds().width(), displayScale), pixels(ui::Screen::main().bounds().height(), displayScale))
-    , m_wakeEvent(SDL_RegisterEvents(1))
+    , m_wakeEvent(sdl().registerEvents(1))
 {
-    m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    m_window.reset(sdl().createWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         m_frame.width(), m_frame.height(), SDL_WINDOW_SHOWN));
     if (!m_window)
         return;
-    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+    m_renderer.reset(sdl().createRenderer(m_window.get(), -1, 0));
     if (!m_renderer)
         return;
-    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    m_texture.reset(sdl().createTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
         m_frame.width(), m_frame.height()));
     if (!m_texture)
         return;
     // Cairo's pixels carry premultiplied alpha.
-    auto premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+    auto premultiplied = sdl().composeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
         SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    if (SDL_SetTextureBlendMode(m_texture.get(), premultiplied) != 0)
-        SDL_SetTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
+    if (sdl().setTextureBlendMode(m_texture.get(), premultiplied) != 0)
+        sdl().setTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
 }
 
 SdlWindowHost::~SdlWindowHost() = default;
 
 void SdlWindowHost::run()
 {
-    dispatch::mainQueue().setWakeUpHandler([pending = m_wakePending, type = m_wakeEvent] {
+    dispatch::mainQueue().setWakeUpHandler([pending = m_wakePending, type = m_wakeEvent, push = sdl().pushEvent] {
         if (pending->exchange(true))
             return;
         SDL_Event event {};
         event.type = type;
-        SDL_PushEvent(&event);
+        push(&event);
     });
     bool needsRedraw = true;
     for (;;) {
@@ -124,8 +134,8 @@ void SdlWindowHost::run()
 
         SDL_Event event;
         auto wakeAt = realWakeTime(std::nullopt);
-        int got = wakeAt ? SDL_WaitEventTimeout(&event, millisecondsUntil(*wakeAt)) : SDL_WaitEvent(&event);
-        for (; got; got = SDL_PollEvent(&event)) {
+        int got = wakeAt ? sdl().waitEventTimeout(&event, millisecondsUntil(*wakeAt)) : sdl().waitEvent(&event);
+        for (; got; got = sdl().pollEvent(&event)) {
             auto outcome = handle(event);
             if (outcome == EventOutcome::Quit) {
                 dispatch::mainQueue().setWakeUpHandler({});
@@ -171,23 +181,23 @@ ui::Point SdlWindowHost::pointFor(int windowX, int windowY) const
     // A window manager may have resized the window; the picture is stretched to fill it.
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(m_window.get(), &width, &height);
+    sdl().getWindowSize(m_window.get(), &width, &height);
     auto screen = ui::Screen::main().bounds();
     return { windowX * screen.width() / std::max(width, 1), windowY * screen.height() / std::max(height, 1) };
 }
 
 void SdlWindowHost::redraw()
 {
-    SDL_SetRenderDrawColor(m_renderer.get(), 255, 255, 255, 255);
-    SDL_RenderClear(m_renderer.get());
+    sdl().setRenderDrawColor(m_renderer.get(), 255, 255, 255, 255);
+    sdl().renderClear(m_renderer.get());
     if (auto window = ui::Application::shared().keyWindow()) {
         ui::Renderer(m_displayScale).render(*window, m_frame);
         cairo_surface_flush(m_frame.get());
-        SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(m_frame.get()),
+        sdl().updateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(m_frame.get()),
             cairo_image_surface_get_stride(m_frame.get()));
-        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+        sdl().renderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
     }
-    SDL_RenderPresent(m_renderer.get());
+    sdl().renderPresent(m_renderer.get());
 }
 
 }

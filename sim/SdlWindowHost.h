@@ -2,8 +2,7 @@
 
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Surface.h"
-
-#include <SDL.h>
+#include "sim/SdlLibrary.h"
 
 #include <atomic>
 #include <memory>
@@ -17,8 +16,8 @@ namespace sim {
 // queue runs inside the window's event loop.
 class SdlWindowHost {
 public:
-    // Opens a window as large as the device's screen at the device's scale when the display
-    // has room for that, else at one pixel per point. Or why it could not.
+    // Loads SDL and opens a window as large as the device's screen at the device's scale when
+    // the display has room for that, else at one pixel per point. Or why it could not.
     static std::variant<std::unique_ptr<SdlWindowHost>, std::string> open(const std::string& title);
     ~SdlWindowHost();
     SdlWindowHost(const SdlWindowHost&) = delete;
@@ -33,20 +32,24 @@ public:
 
 private:
     struct WindowDeleter {
-        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+        void operator()(SDL_Window* window) const { sdl->destroyWindow(window); }
+        const SdlLibrary* sdl;
     };
     struct RendererDeleter {
-        void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+        void operator()(SDL_Renderer* renderer) const { sdl->destroyRenderer(renderer); }
+        const SdlLibrary* sdl;
     };
     struct TextureDeleter {
-        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+        void operator()(SDL_Texture* texture) const { sdl->destroyTexture(texture); }
+        const SdlLibrary* sdl;
     };
     // SDL_Init in the constructor, SDL_Quit last of all.
     struct VideoSubsystem {
-        VideoSubsystem();
+        explicit VideoSubsystem(SdlLibrary library);
         ~VideoSubsystem();
         VideoSubsystem(const VideoSubsystem&) = delete;
         VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+        SdlLibrary sdl;
         bool ready { false };
     };
 
@@ -56,13 +59,14 @@ private:
     EventOutcome handle(const SDL_Event& event);
     ui::Point pointFor(int windowX, int windowY) const;
     void redraw();
+    const SdlLibrary& sdl() const { return m_video->sdl; }
 
     // Declared first so that it is torn down last.
     std::unique_ptr<VideoSubsystem> m_video;
     double m_displayScale;
-    std::unique_ptr<SDL_Window, WindowDeleter> m_window;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> m_renderer;
-    std::unique_ptr<SDL_Texture, TextureDeleter> m_texture;
+    std::unique_ptr<SDL_Window, WindowDeleter> m_window { nullptr, { &sdl() } };
+    std::unique_ptr<SDL_Renderer, RendererDeleter> m_renderer { nullptr, { &sdl() } };
+    std::unique_ptr<SDL_Texture, TextureDeleter> m_texture { nullptr, { &sdl() } };
     ui::Surface m_frame;
     Uint32 m_wakeEvent { 0 };
     // One wake-up event in SDL's queue at a time, however often work is posted.

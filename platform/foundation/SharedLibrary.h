@@ -28,6 +28,28 @@ public:
         return true;
     }
 
+    // Binds functions one after another and remembers the first one the library lacks, so
+    // a table of functions is checked whole with one test at its end.
+    class Binder {
+    public:
+        explicit Binder(const SharedLibrary& library)
+            : m_library(library)
+        {
+        }
+        template<typename Function>
+        void operator()(Function*& function, const char* name)
+        {
+            if (!m_missing && !m_library.bind(function, name))
+                m_missing = name;
+        }
+        // The first name not found, or null.
+        const char* missing() const { return m_missing; }
+
+    private:
+        const SharedLibrary& m_library;
+        const char* m_missing { nullptr };
+    };
+
 private:
     explicit SharedLibrary(void* handle)
         : m_handle(handle)

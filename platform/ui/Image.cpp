@@ -1,7 +1,9 @@
 #include "platform/ui/Image.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/SvgLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,32 +21,18 @@ struct ContextDeleter {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
-Size intrinsicSize(RsvgHandle* handle)
+Size intrinsicSize(const SvgLibrary& rsvg, RsvgHandle* handle)
 {
     double width = 0;
     double height = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height))
+    if (rsvg.intrinsicSizeInPixels(handle, &width, &height))
         return { width, height };
     gboolean hasViewBox = FALSE;
     RsvgRectangle viewBox {};
-    rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+    rsvg.intrinsicDimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
     if (hasViewBox)
         return { viewBox.width, viewBox.height };
     return {};
-}
-
-std::shared_ptr<Image> load(const std::string& name)
-{
-    auto path = foundation::resourcesDirectory() / "images" / (name + ".svg");
-    GError* rawError = nullptr;
-    GObjectPtr<RsvgHandle> handle(rsvg_handle_new_from_file(path.c_str(), &rawError));
-    std::unique_ptr<GError, ErrorDeleter> error(rawError);
-    if (!handle)
-        return nullptr;
-    Size size = intrinsicSize(handle.get());
-    if (size.width <= 0 || size.height <= 0)
-        return nullptr;
-    return std::make_shared<Image>(name, std::move(handle), size);
 }
 
 }
@@ -59,27 +47,56 @@ std::shared_ptr<Image> Image::named(const std::string& name)
         return found->second;
     if (missing.contains(name))
         return nullptr;
-    auto image = load(name);
-    if (!image) {
+    auto svg = foundation::readWholeFile(foundation::resourcesDirectory() / "images" / (name + ".svg"));
+    if (!svg) {
         missing.insert(name);
         foundation::systemLog("image asset missing or unreadable: " + name);
         return nullptr;
     }
-    loaded.emplace(name, image);
-    return image;
+    return loaded.emplace(name, std::make_shared<Image>(name, std::move(*svg))).first->second;
 }
 
-Image::Image(std::string name, GObjectPtr<RsvgHandle> handle, Size size)
+Image::Image(std::string name, std::string svg)
     : m_name(std::move(name))
-    , m_handle(std::move(handle))
-    , m_size(size)
+    , m_svg(std::move(svg))
 {
 }
 
 Image::~Image() = default;
 
+Size Image::size() const
+{
+    parse();
+    return m_size;
+}
+
+bool Image::parse() const
+{
+    if (m_parsed)
+        return m_handle != nullptr;
+    m_parsed = true;
+    std::string svg = std::exchange(m_svg, {});
+    // A missing library is logged once, for every picture, where it is opened.
+    const SvgLibrary* rsvg = SvgLibrary::shared();
+    if (!rsvg)
+        return false;
+    GError* rawError = nullptr;
+    GObjectPtr<RsvgHandle> handle(rsvg->newFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &rawError));
+    std::unique_ptr<GError, ErrorDeleter> error(rawError);
+    Size size = handle ? intrinsicSize(*rsvg, handle.get()) : Size {};
+    if (size.width <= 0 || size.height <= 0) {
+        foundation::systemLog("image asset could not be drawn: " + m_name);
+        return false;
+    }
+    m_handle = std::move(handle);
+    m_size = size;
+    return true;
+}
+
 void Image::draw(cairo_t* cr, const Rect& target, ContentMode mode) const
 {
+    if (!parse())
+        return;
     Rect destination = target;
     if (mode == ContentMode::AspectFill) {
         double scale = std::max(target.width() / m_size.width, target.height() / m_size.height);
@@ -114,7 +131,7 @@ cairo_surface_t* Image::rasterAt(int pixelWidth, int pixelHeight) const
     cairo_scale(cr.get(), pixelWidth / m_size.width, pixelHeight / m_size.height);
     RsvgRectangle viewport { 0, 0, m_size.width, m_size.height };
     GError* rawError = nullptr;
-    bool drawn = rsvg_handle_render_document(m_handle.get(), cr.get(), &viewport, &rawError);
+    bool drawn = SvgLibrary::shared()->renderDocument(m_handle.get(), cr.get(), &viewport, &rawError);
     std::unique_ptr<GError, ErrorDeleter> error(rawError);
     if (!drawn) {
         foundation::systemLog("image asset could not be drawn: " + m_name);

@@ -1,4 +1,5 @@
 #include "sim/Simulator.h"
+#include "sim/SdlLibrary.h"
 
 #include "TapScreen.h"
 #include "support/ManualDispatch.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <functional>
 
@@ -132,6 +134,13 @@ TEST_F(HeadlessSimulatorTest, OpenedAddressesArePrintedAndCheckedByTheScript)
     auto output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, sim::Simulator::exitSuccess);
     EXPECT_NE(output.find("open URL: mailto:help@zavro.example\n"), std::string::npos) << output;
+}
+
+// SDL and the libraries it pulls in cost every start several milliseconds; only a window needs them.
+TEST_F(HeadlessSimulatorTest, ARunWithoutAWindowNeverLoadsSdl)
+{
+    EXPECT_EQ(runScript("tap \"按钮\"\nexpect \"已点\"\nscreenshot done\n"), sim::Simulator::exitSuccess);
+    EXPECT_EQ(dlopen(sim::kSdlLibraryName, RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST_F(HeadlessSimulatorTest, MissingScriptIsAUsageError)

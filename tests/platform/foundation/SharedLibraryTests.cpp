@@ -18,6 +18,24 @@ TEST(SharedLibrary, BindsTheFunctionsOfALibraryOpenedAtRunTime)
     EXPECT_EQ(absent, nullptr);
 }
 
+TEST(SharedLibrary, ABinderNamesTheFirstFunctionTheLibraryLacks)
+{
+    auto opened = foundation::SharedLibrary::open("libm.so.6");
+    ASSERT_TRUE(std::holds_alternative<foundation::SharedLibrary>(opened));
+    foundation::SharedLibrary::Binder bind(std::get<foundation::SharedLibrary>(opened));
+    double (*cosine)(double) = nullptr;
+    void (*absent)() = nullptr;
+    void (*alsoAbsent)() = nullptr;
+    double (*sine)(double) = nullptr;
+    bind(cosine, "cos");
+    EXPECT_EQ(bind.missing(), nullptr);
+    bind(absent, "zavro_first_absent");
+    bind(alsoAbsent, "zavro_second_absent");
+    bind(sine, "sin");
+    EXPECT_STREQ(bind.missing(), "zavro_first_absent");
+    EXPECT_NE(cosine, nullptr);
+}
+
 TEST(SharedLibrary, AMissingLibraryGivesTheLoadersReason)
 {
     auto opened = foundation::SharedLibrary::open("libzavro-no-such-library.so.0");
