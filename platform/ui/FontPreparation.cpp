@@ -1,5 +1,7 @@
 #include "platform/ui/FontPreparation.h"
 
+#include "platform/ui/FontConfiguration.h"
+
 #include <pango/pangocairo.h>
 
 #include <memory>
@@ -35,6 +37,7 @@ FontDescriptionPtr makeFontDescription(PangoWeight weight, double size)
 
 GObjectPtr<PangoFontMap> makeTextFontMap()
 {
+    useApplicationFontConfiguration();
     GObjectPtr<PangoFontMap> fontMap(pango_cairo_font_map_new());
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap.get()), 72);
     return fontMap;
