@@ -1,3 +1,4 @@
+#include "platform/foundation/Settings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
@@ -54,6 +55,8 @@ TEST_P(ImageLoading, ReadsWhenNamedAndParsesWhenFirstUsed)
     const std::string name = std::string("image case ") + c.name;
     test_support::TemporaryDirectory resources;
     std::filesystem::create_directory(resources / "images");
+    // The application's resources but for the picture: drawing sets the text fonts up from them.
+    std::filesystem::copy_file(foundation::resourcesDirectory() / "fonts.conf", resources / "fonts.conf");
     auto file = resources / "images" / (name + ".svg");
     if (c.asset == Asset::File)
         std::ofstream(file) << c.svg;
