@@ -31,6 +31,10 @@ public:
     static std::vector<TextOnScreen> collect(const ui::Window& window);
     // The topmost view whose text equals `text`, else the topmost one that contains it.
     static std::optional<TextOnScreen> find(const ui::Window& window, std::string_view text);
+    // The same among the views on the line of the one find() gives for `anchor` (their
+    // heights overlap), that view left out: a button among several with one title, told by
+    // the text of its row.
+    static std::optional<TextOnScreen> findBeside(const ui::Window& window, std::string_view text, std::string_view anchor);
 };
 
 }

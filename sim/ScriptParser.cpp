@@ -1,8 +1,11 @@
 #include "sim/ScriptParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace sim {
@@ -109,16 +112,29 @@ bool isPlainFileName(const std::string& name)
 
 Action tap(const std::vector<Token>& arguments)
 {
-    if (arguments.size() == 1) {
-        if (auto text = quotedText(arguments[0]))
+    if (arguments.size() == 1 || arguments.size() == 3) {
+        auto text = quotedText(arguments[0]);
+        if (text && arguments.size() == 1)
             return TapText { *text };
+        auto beside = arguments.size() == 3 ? quotedText(arguments[2]) : std::nullopt;
+        if (text && !arguments[1].quoted && arguments[1].text == "beside" && beside)
+            return TapText { *text, *beside };
     } else if (arguments.size() == 2) {
         auto x = number(arguments[0]);
         auto y = number(arguments[1]);
         if (x && y)
             return TapPoint { { *x, *y } };
     }
-    return std::string("tap takes a text in quotes or two numbers X Y");
+    return std::string("tap takes a text in quotes, optionally followed by beside and another, or two numbers X Y");
+}
+
+Action tapPicture(const std::vector<Token>& arguments)
+{
+    if (arguments.size() == 1) {
+        if (auto name = quotedText(arguments[0]))
+            return TapPicture { *name };
+    }
+    return std::string("tap-picture takes an image name in quotes");
 }
 
 Action wait(const std::vector<Token>& arguments)
@@ -141,14 +157,17 @@ Action waitFor(const std::vector<Token>& arguments)
     return std::string("wait-for takes a text in quotes and an optional timeout in seconds");
 }
 
+// A reader of a step that takes one text in quotes.
 template<typename Step>
-Action textStep(const std::vector<Token>& arguments, const char* command)
+std::function<Action(const std::vector<Token>&)> textStep(std::string command)
 {
-    if (arguments.size() == 1) {
-        if (auto text = quotedText(arguments[0]))
-            return Step { *text };
-    }
-    return std::string(command) + " takes a text in quotes";
+    return [command](const std::vector<Token>& arguments) -> Action {
+        if (arguments.size() == 1) {
+            if (auto text = quotedText(arguments[0]))
+                return Step { *text };
+        }
+        return command + " takes a text in quotes";
+    };
 }
 
 Action screenshot(const std::vector<Token>& arguments)
@@ -158,29 +177,64 @@ Action screenshot(const std::vector<Token>& arguments)
     return std::string("screenshot takes a file name without folders");
 }
 
+// One way of writing a step, for the usage text.
+struct StepForm {
+    std::string written;
+    std::string meaning;
+};
+
+// A step of the language: its command word, how its arguments are read and how it is written.
+struct StepKind {
+    std::string command;
+    std::function<Action(const std::vector<Token>&)> read;
+    std::vector<StepForm> forms;
+};
+
+std::string secondsText(Seconds duration)
+{
+    std::ostringstream text;
+    text << duration.count();
+    return text.str();
+}
+
+// Every step there is: the parser and the usage text both read this.
+const std::vector<StepKind>& stepKinds()
+{
+    static const std::vector<StepKind> kinds {
+        { "tap", tap,
+            {
+                { "tap \"text\"", "taps the topmost visible view showing the text" },
+                { "tap \"text\" beside \"text\"", "the same among the views on the second text's line" },
+                { "tap X Y", "taps a point of the window, in points" },
+            } },
+        { "tap-picture", tapPicture,
+            { { "tap-picture \"name\"", "taps the one visible view showing resources/images/name.svg" } } },
+        { "wait", wait, { { "wait SECONDS", "runs the application for that long" } } },
+        { "wait-for", waitFor,
+            { { "wait-for \"text\" [SECONDS]",
+                "fails unless the text shows within SECONDS (default " + secondsText(ScriptParser::defaultWaitForTimeout) + ")" } } },
+        { "expect", textStep<Expect>("expect"), { { "expect \"text\"", "fails unless a visible view shows the text" } } },
+        { "expect-not", textStep<ExpectNot>("expect-not"), { { "expect-not \"text\"", "fails when a visible view shows the text" } } },
+        { "expect-opened", textStep<ExpectOpened>("expect-opened"),
+            { { "expect-opened \"prefix\"", "fails unless an address opened so far starts with the prefix" } } },
+        { "remember", textStep<Remember>("remember"),
+            { { "remember \"text\"", "notes the whole text of the view showing the text" } } },
+        { "expect-changed", textStep<ExpectChanged>("expect-changed"),
+            { { "expect-changed \"text\"", "fails unless that view's whole text differs from the one noted" } } },
+        { "screenshot", screenshot, { { "screenshot NAME", "saves the window as NAME.png in the output folder" } } },
+    };
+    return kinds;
+}
+
 Action action(const std::vector<Token>& tokens)
 {
     const Token& command = tokens.front();
     std::vector<Token> arguments(tokens.begin() + 1, tokens.end());
     if (!command.quoted) {
-        if (command.text == "tap")
-            return tap(arguments);
-        if (command.text == "wait")
-            return wait(arguments);
-        if (command.text == "wait-for")
-            return waitFor(arguments);
-        if (command.text == "expect")
-            return textStep<Expect>(arguments, "expect");
-        if (command.text == "expect-not")
-            return textStep<ExpectNot>(arguments, "expect-not");
-        if (command.text == "expect-opened")
-            return textStep<ExpectOpened>(arguments, "expect-opened");
-        if (command.text == "remember")
-            return textStep<Remember>(arguments, "remember");
-        if (command.text == "expect-changed")
-            return textStep<ExpectChanged>(arguments, "expect-changed");
-        if (command.text == "screenshot")
-            return screenshot(arguments);
+        for (const auto& kind : stepKinds()) {
+            if (kind.command == command.text)
+                return kind.read(arguments);
+        }
     }
     return "unknown step \"" + command.text + "\"";
 }
@@ -209,6 +263,21 @@ std::variant<std::vector<ScriptStep>, StepFailure> ScriptParser::parse(std::stri
         steps.push_back({ lineNumber, std::string(line), std::get<StepAction>(std::move(step)) });
     }
     return steps;
+}
+
+std::string ScriptParser::usage()
+{
+    std::size_t width = 0;
+    for (const auto& kind : stepKinds()) {
+        for (const auto& form : kind.forms)
+            width = std::max(width, form.written.size());
+    }
+    std::string text;
+    for (const auto& kind : stepKinds()) {
+        for (const auto& form : kind.forms)
+            text += form.written + std::string(width + 2 - form.written.size(), ' ') + form.meaning + "\n";
+    }
+    return text;
 }
 
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "sim/EventLoop.h"
 #include "sim/HeadlessURLOpener.h"
+#include "sim/ScreenPictures.h"
 #include "sim/ScreenText.h"
 
 #include <sstream>
@@ -69,10 +70,36 @@ std::optional<StepFailure> ScriptRunner::run(const std::vector<ScriptStep>& step
         m_log << step.line << ": " << step.source << std::endl;
         auto failure = perform(step.action);
         dispatch::mainQueue().runPending();
-        if (failure)
+        if (failure) {
+            saveFailedScreen(step.line);
             return StepFailure { step.line, step.source, *failure };
+        }
     }
     return std::nullopt;
+}
+
+void ScriptRunner::saveFailedScreen(int line)
+{
+    auto saved = saveWindow(std::string(failedScreenPrefix) + std::to_string(line));
+    if (auto* error = std::get_if<std::string>(&saved))
+        m_log << "no screenshot of the failed step: " << *error << std::endl;
+    else
+        m_log << "the screen the step failed on: " << std::get<std::filesystem::path>(saved).string() << std::endl;
+}
+
+std::variant<std::filesystem::path, std::string> ScriptRunner::saveWindow(const std::string& name)
+{
+    auto window = ui::Application::shared().keyWindow();
+    if (!window)
+        return noWindow;
+    std::error_code error;
+    std::filesystem::create_directories(m_screenshotFolder, error);
+    if (error)
+        return "cannot make " + m_screenshotFolder.string() + ": " + error.message();
+    auto file = m_screenshotFolder / (name + ".png");
+    if (!ui::Renderer(ui::Screen::main().scale()).render(*window).writePng(file))
+        return "cannot write " + file.string();
+    return file;
 }
 
 std::optional<std::string> ScriptRunner::perform(const StepAction& action)
@@ -85,11 +112,33 @@ std::optional<std::string> ScriptRunner::perform(const TapText& step)
     auto window = ui::Application::shared().keyWindow();
     if (!window)
         return noWindow;
-    auto found = ScreenText::find(*window, step.text);
+    if (step.beside && !isShown(*step.beside))
+        return notShown(*step.beside);
+    auto found = step.beside ? ScreenText::findBeside(*window, step.text, *step.beside) : ScreenText::find(*window, step.text);
     if (!found)
-        return notShown(step.text);
+        return notShown(step.text) + (step.beside ? " beside \"" + *step.beside + "\"" : "");
     auto point = found->frame.center();
     m_log << "tapped \"" << step.text << "\" at " << point.x << "," << point.y << std::endl;
+    window->tap(point);
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::perform(const TapPicture& step)
+{
+    auto window = ui::Application::shared().keyWindow();
+    if (!window)
+        return noWindow;
+    auto found = ScreenPictures::find(*window, step.name);
+    if (found.empty())
+        return "no visible view shows the picture \"" + step.name + "\"";
+    if (found.size() > 1) {
+        std::ostringstream places;
+        for (const auto& picture : found)
+            places << (&picture == &found.front() ? "" : ", ") << picture.frame.center().x << "," << picture.frame.center().y;
+        return std::to_string(found.size()) + " visible views show the picture \"" + step.name + "\", at " + places.str();
+    }
+    auto point = found.front().frame.center();
+    m_log << "tapped the picture \"" << step.name << "\" at " << point.x << "," << point.y << std::endl;
     window->tap(point);
     return std::nullopt;
 }
@@ -161,17 +210,10 @@ std::optional<std::string> ScriptRunner::perform(const ExpectChanged& step)
 
 std::optional<std::string> ScriptRunner::perform(const Screenshot& step)
 {
-    auto window = ui::Application::shared().keyWindow();
-    if (!window)
-        return noWindow;
-    std::error_code error;
-    std::filesystem::create_directories(m_screenshotFolder, error);
-    if (error)
-        return "cannot make " + m_screenshotFolder.string() + ": " + error.message();
-    auto file = m_screenshotFolder / (step.name + ".png");
-    if (!ui::Renderer(ui::Screen::main().scale()).render(*window).writePng(file))
-        return "cannot write " + file.string();
-    m_log << "saved " << file.string() << std::endl;
+    auto saved = saveWindow(step.name);
+    if (auto* error = std::get_if<std::string>(&saved))
+        return *error;
+    m_log << "saved " << std::get<std::filesystem::path>(saved).string() << std::endl;
     return std::nullopt;
 }
 

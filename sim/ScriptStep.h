@@ -3,6 +3,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -11,10 +12,18 @@ namespace sim {
 using Seconds = std::chrono::duration<double>;
 
 // Taps the centre of the topmost visible view showing this text (an equal text before one
-// that only contains it).
+// that only contains it); with `beside`, only among the views on the line of the one showing
+// that text.
 struct TapText {
     std::string text;
+    std::optional<std::string> beside {};
     bool operator==(const TapText&) const = default;
+};
+
+// Taps the centre of the one visible view showing the picture of this asset name.
+struct TapPicture {
+    std::string name;
+    bool operator==(const TapPicture&) const = default;
 };
 
 // Taps a point of the key window, in points.
@@ -71,7 +80,7 @@ struct Screenshot {
     bool operator==(const Screenshot&) const = default;
 };
 
-using StepAction = std::variant<TapText, TapPoint, Wait, WaitFor, Expect, ExpectNot, ExpectOpened, Remember, ExpectChanged, Screenshot>;
+using StepAction = std::variant<TapText, TapPicture, TapPoint, Wait, WaitFor, Expect, ExpectNot, ExpectOpened, Remember, ExpectChanged, Screenshot>;
 
 // One line of a script: what to do, and where it came from for messages.
 struct ScriptStep {

@@ -1,7 +1,11 @@
 #include "sim/SimulatorOptions.h"
 
+#include "sim/ScriptParser.h"
+#include "sim/ScriptRunner.h"
+
 #include <cstdlib>
 #include <map>
+#include <sstream>
 
 namespace sim {
 
@@ -70,18 +74,23 @@ DisplayAvailable SimulatorOptions::displayFromEnvironment()
 
 std::string SimulatorOptions::usage()
 {
+    std::string steps;
+    std::istringstream lines(ScriptParser::usage());
+    for (std::string line; std::getline(lines, line);)
+        steps += "    " + line + "\n";
     return "usage: zavro-sim [--headless] [--script FILE] [--out FOLDER] [--network NETWORK] [--verbose]\n"
            "  Opens a window when a display exists; a mouse press and release is a touch.\n"
            "  Headless (no display, or --headless) it runs the steps of FILE and saves screenshots\n"
-           "  in FOLDER (default out/screenshots). Steps, one a line, '#' starts a comment:\n"
-           "    tap \"text\" | tap X Y | wait SECONDS | wait-for \"text\" [TIMEOUT]\n"
-           "    expect \"text\" | expect-not \"text\" | screenshot NAME\n"
-           "  --network system|wifi|cellular|none: the network the application sees (default: the\n"
-           "  system's routing table).\n"
-           "  The application's system log goes to system.log in the data folder (ZAVRO_DATA_DIR);\n"
-           "  --verbose prints it here too.\n"
-           "  Exit status: 0 done, 1 a step failed or the settings, the data folder, the resources\n"
-           "  or the display cannot be used, 2 bad arguments or script.\n";
+           "  in FOLDER (default out/screenshots), the screen a step failed on as "
+        + std::string(ScriptRunner::failedScreenPrefix) + "LINE.png.\n"
+          "  Steps, one a line, texts in double quotes, '#' starts a comment:\n"
+        + steps
+        + "  --network system|wifi|cellular|none: the network the application sees (default: the\n"
+          "  system's routing table).\n"
+          "  The application's system log goes to system.log in the data folder (ZAVRO_DATA_DIR);\n"
+          "  --verbose prints it here too.\n"
+          "  Exit status: 0 done, 1 a step failed or the settings, the data folder, the resources\n"
+          "  or the display cannot be used, 2 bad arguments or script.\n";
 }
 
 }

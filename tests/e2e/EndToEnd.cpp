@@ -66,7 +66,7 @@ LocalServiceRun startUntrustedLocalService(const std::filesystem::path& folder)
 }
 
 void prepareSimulatorEnvironment(test_support::ScopedEnvironment& environment, const std::filesystem::path& work,
-    const std::string& port, const std::filesystem::path& dataFolder)
+    const std::string& port, const std::filesystem::path& dataFolder, const std::string& device)
 {
     {
         // Fontconfig keeps an allocation it never frees; the sanitizer build would call it a leak.
@@ -78,7 +78,7 @@ void prepareSimulatorEnvironment(test_support::ScopedEnvironment& environment, c
         .set("ZAVRO_SERVICE_HOST", "127.0.0.1:" + port)
         .set("ZAVRO_CA_FILE", test_support::TestCertificates::shared().caFile().string())
         .set("ZAVRO_DATA_DIR", dataFolder.string())
-        .set("ZAVRO_DEVICE", "phone");
+        .set("ZAVRO_DEVICE", device);
 }
 
 std::vector<std::string> simulatorCommand(const std::filesystem::path& script, const std::filesystem::path& screenshots)

@@ -29,10 +29,10 @@ LocalServiceRun startLocalService(const std::filesystem::path& folder, const std
 LocalServiceRun startUntrustedLocalService(const std::filesystem::path& folder);
 
 // What a simulator run needs besides its command line: the service, the trusted test CA,
-// the data folder, the device (this process lays out as the simulator does), and the
-// sanitizer build's leak suppression for fontconfig.
+// the data folder, the device profile (by default this process's own, so both lay out
+// alike), and the sanitizer build's leak suppression for fontconfig.
 void prepareSimulatorEnvironment(test_support::ScopedEnvironment& environment, const std::filesystem::path& work,
-    const std::string& port, const std::filesystem::path& dataFolder);
+    const std::string& port, const std::filesystem::path& dataFolder, const std::string& device = "phone");
 // The simulator as built here, headless on Wi-Fi, running `script`.
 std::vector<std::string> simulatorCommand(const std::filesystem::path& script, const std::filesystem::path& screenshots);
 

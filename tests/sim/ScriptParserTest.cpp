@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -65,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptLine, testing::Values(
     LineCase { "  tap   \"一 键\"  # the button  ", sim::TapText { "一 键" }, "" },
     LineCase { R"(tap "say \"hi\" \\ bye")", sim::TapText { R"(say "hi" \ bye)" }, "" },
     LineCase { "tap 10 20.5", sim::TapPoint { { 10, 20.5 } }, "" },
+    LineCase { R"(tap "去兑换" beside "1天会员")", sim::TapText { "去兑换", "1天会员" }, "" },
+    LineCase { R"(tap-picture "Zavro_Home_Image 2")", sim::TapPicture { "Zavro_Home_Image 2" }, "" },
     LineCase { "wait 1.5", sim::Wait { Seconds(1.5) }, "" },
     LineCase { "wait 0", sim::Wait { Seconds(0) }, "" },
     LineCase { R"(wait-for "连接成功")", sim::WaitFor { "连接成功", ScriptParser::defaultWaitForTimeout }, "" },
@@ -81,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptLine, testing::Values(
     LineCase { "tap 10", std::nullopt, "tap takes" },
     LineCase { "tap 10 y", std::nullopt, "tap takes" },
     LineCase { R"(tap "a" "b")", std::nullopt, "tap takes" },
+    LineCase { R"(tap "a" beside)", std::nullopt, "tap takes" },
+    LineCase { R"(tap "a" by "b")", std::nullopt, "tap takes" },
+    LineCase { R"(tap "a" "beside" "b")", std::nullopt, "tap takes" },
+    LineCase { R"(tap "a" beside "")", std::nullopt, "tap takes" },
+    LineCase { "tap-picture", std::nullopt, "tap-picture takes" },
+    LineCase { "tap-picture Zavro_Home_Image", std::nullopt, "tap-picture takes" },
+    LineCase { R"(tap-picture "a" "b")", std::nullopt, "tap-picture takes" },
     LineCase { "wait", std::nullopt, "wait takes" },
     LineCase { "wait -1", std::nullopt, "wait takes" },
     LineCase { "wait 2s", std::nullopt, "wait takes" },
@@ -113,6 +123,26 @@ TEST(ScriptParser, NumbersStepsByLineAndSkipsBlankAndCommentLines)
     EXPECT_EQ(steps[0].source, "tap \"按钮\"");
     EXPECT_EQ(steps[1].line, 5);
     EXPECT_EQ(steps[1].action, StepAction(sim::Expect { "已点" }));
+}
+
+// Each way of writing a step that the usage text shows, its placeholders filled in, is a step.
+TEST(ScriptParser, EveryFormTheUsageShowsParses)
+{
+    const std::pair<std::string, std::string> placeholders[] = {
+        { "[SECONDS]", "3" }, { "SECONDS", "2" }, { "X Y", "1 2" }, { "NAME", "shot" },
+    };
+    std::istringstream lines(ScriptParser::usage());
+    int forms = 0;
+    for (std::string line; std::getline(lines, line); ++forms) {
+        std::string written = line.substr(0, line.find("  "));
+        for (const auto& [placeholder, value] : placeholders) {
+            if (auto at = written.find(placeholder); at != std::string::npos)
+                written.replace(at, placeholder.size(), value);
+        }
+        auto parsed = ScriptParser::parse(written);
+        EXPECT_TRUE(std::holds_alternative<std::vector<ScriptStep>>(parsed)) << line << ": " << std::get<StepFailure>(parsed).describe();
+    }
+    EXPECT_GT(forms, 0);
 }
 
 TEST(ScriptParser, StopsAtTheFirstBadLineNamingIt)

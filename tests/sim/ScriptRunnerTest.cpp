@@ -83,6 +83,84 @@ TEST_F(ScriptRunnerTest, TapByPointHitsWhatLiesThere)
     EXPECT_FALSE(run("tap 300 600\nexpect \"未点\"\ntap 80 222\nexpect \"已点\""));
 }
 
+TEST_F(ScriptRunnerTest, TapPicturePressesTheOneViewShowingIt)
+{
+    test::TapScreen screen;
+    auto failure = run("tap-picture \"按钮图\"\nexpect \"已点\"\n");
+    EXPECT_FALSE(failure) << failure->describe();
+    EXPECT_NE(m_log.str().find("\ntapped the picture \"按钮图\" at 80,222\n"), std::string::npos) << m_log.str();
+}
+
+TEST_F(ScriptRunnerTest, TapPictureFailsUnlessExactlyOneViewShowsIt)
+{
+    test::TapScreen screen;
+    auto failure = run("tap-picture \"没有\"\n");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "no visible view shows the picture \"没有\"");
+
+    auto second = std::make_shared<ui::Button>(ui::Rect { 200, 300, 40, 40 });
+    second->setBackgroundImage(test::namedPicture("按钮图"), ui::ControlState::Normal);
+    screen.window->rootViewController()->view()->addSubview(second);
+    failure = run("tap-picture \"按钮图\"\n");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "2 visible views show the picture \"按钮图\", at 80,222, 220,320");
+    EXPECT_EQ(screen.label->text(), "未点");
+}
+
+// Rows alike but for their names, each with a button of one title, as offers are listed.
+TEST_F(ScriptRunnerTest, TapBesideTakesTheViewOnTheLineOfTheOtherText)
+{
+    test::TapScreen screen;
+    const auto& root = screen.window->rootViewController()->view();
+    std::string pressed;
+    for (const char* name : { "一天", "七天" }) {
+        double top = name == std::string("一天") ? 300 : 350;
+        auto title = std::make_shared<ui::Label>(ui::Rect { 20, top, 100, 20 });
+        title->setText(name);
+        auto row = std::make_shared<ui::Button>(ui::Rect { 250, top + 5, 80, 30 });
+        row->setTitle("兑换", ui::ControlState::Normal);
+        row->addTouchUpInsideAction([&pressed, name] { pressed = name; });
+        root->addSubview(title);
+        root->addSubview(row);
+    }
+    EXPECT_FALSE(run("tap \"兑换\" beside \"一天\"\n"));
+    EXPECT_EQ(pressed, "一天");
+    EXPECT_FALSE(run("tap \"兑换\" beside \"七天\"\n"));
+    EXPECT_EQ(pressed, "七天");
+
+    struct Case {
+        std::string script;
+        std::string reason;
+    } cases[] = {
+        { "tap \"兑换\" beside \"没有\"\n", "no visible view shows \"没有\"" },
+        { "tap \"按钮\" beside \"一天\"\n", "no visible view shows \"按钮\" beside \"一天\"" },
+        // The text's own view is not beside itself.
+        { "tap \"一天\" beside \"一天\"\n", "no visible view shows \"一天\" beside \"一天\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto failure = run(c.script);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->reason, c.reason);
+    }
+}
+
+// The screen as the failed step left it, named by the step's line, and the log says where.
+TEST_F(ScriptRunnerTest, AFailedStepLeavesAScreenshotOfItsScreen)
+{
+    {
+        test::TapScreen screen;
+        auto failure = run("tap \"按钮\"\n\nexpect \"未点\"\n");
+        ASSERT_TRUE(failure);
+        auto file = m_screenshots / "failed-line-3.png";
+        EXPECT_GT(std::filesystem::file_size(file), 0u);
+        EXPECT_NE(m_log.str().find("the screen the step failed on: " + file.string() + "\n"), std::string::npos) << m_log.str();
+    }
+    m_log.str({});
+    ASSERT_TRUE(run("tap 1 1\n"));
+    EXPECT_EQ(m_log.str(), "1: tap 1 1\nno screenshot of the failed step: no key window\n");
+}
+
 TEST_F(ScriptRunnerTest, StopsAtTheFirstFailedStepNamingItsLineAndReason)
 {
     struct Case {

@@ -75,6 +75,16 @@ TEST(SimulatorOptions, NetworkNamesAStatusOrTheSystem)
     }
 }
 
+// --help shows every step a script may use, one a line.
+TEST(SimulatorOptions, UsageListsTheScriptSteps)
+{
+    auto usage = SimulatorOptions::usage();
+    for (const char* step : { "tap \"text\"", "tap \"text\" beside", "tap X Y", "tap-picture", "wait SECONDS", "wait-for", "expect \"text\"",
+             "expect-not", "expect-opened", "remember", "expect-changed", "screenshot NAME" })
+        EXPECT_NE(usage.find("\n    " + std::string(step)), std::string::npos) << step << " in\n" << usage;
+    EXPECT_NE(usage.find("failed-line-LINE.png"), std::string::npos) << usage;
+}
+
 // The whole headless path: a script file, the application's launch, the exit status.
 class HeadlessSimulatorTest : public testing::Test {
 protected:
