@@ -69,7 +69,7 @@ TEST_P(Walkthrough, ConsentHomeLineListConnectionSidePanelAndCentreAgainstTheLoc
         "remember \"有效期：\"", "tap \"免费加速\"", "wait-for \"观看视频\"", "expect-not \"每日签到\"",
         "tap \"去完成\"", "wait-for \"秒后可获得奖励\"", "wait-for \"已获得奖励\"", "tap \"关闭\"",
         "tap \"放弃机会\"", "tap \"去五星好评\"", "open URL: https://127.0.0.1:" + service.port + "/app/id", "expect \"60\"",
-        "wait-for \"积分不足\"", "tap \"去兑换\" beside \"1天会员\"", "wait-for \"兑换成功\"", "expect \"40\"",
+        "tap \"去兑换\" beside \"30天会员\"", "wait-for \"积分不足\"", "tap \"去兑换\" beside \"1天会员\"", "wait-for \"兑换成功\"", "expect \"40\"",
         "tap \"积分明细\"", "expect \"-20\"", "expect \"+50\"", "expect \"+10\"",
         "tapped the picture \"Zavro_Set_Image 2\"", "wait-for \"积分余额\"", "tapped the picture \"Zavro_Set_Image 2\"",
         "tapped the picture \"Zavro_Set_Image 2\"", "expect-not \"联系我们\"", "tapped the picture \"Zavro_Home_Image 2\"",

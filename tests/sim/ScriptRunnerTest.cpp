@@ -8,6 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "support/ManualDispatch.h"
 
 #include <cairo.h>
