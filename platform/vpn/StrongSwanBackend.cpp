@@ -46,14 +46,11 @@ ViciSection connection(const StartableTunnel& tunnel, const StrongSwanTimings& t
     child.setList("remote_ts", { "0.0.0.0/0" });
     // Each lives on for as long again after its rekey is due, so a late rekey never lets one
     // expire; no random jitter, so the timings stay as given.
-    auto lifetimes = [](ViciSection& section, std::chrono::seconds rekey, const char* rest) {
-        if (rekey.count() == 0)
-            return;
-        auto seconds = std::to_string(rekey.count()) + "s";
-        section.set("rekey_time", seconds).set(rest, seconds).set("rand_time", "0s");
-    };
-    lifetimes(child, timings.childRekey, "life_time");
-    lifetimes(ike, timings.ikeReauthentication, "over_time");
+    auto seconds = [](std::chrono::seconds span) { return std::to_string(span.count()) + "s"; };
+    if (auto rekey = timings.childRekey; rekey.count() > 0)
+        child.set("rekey_time", seconds(rekey)).set("life_time", seconds(2 * rekey)).set("rand_time", "0s");
+    if (auto reauthentication = timings.ikeReauthentication; reauthentication.count() > 0)
+        ike.set("rekey_time", seconds(reauthentication)).set("over_time", seconds(reauthentication)).set("rand_time", "0s");
     return arguments;
 }
 
