@@ -242,11 +242,16 @@ void StrongSwanBackend::refresh()
         std::lock_guard lock(m_mutex);
         m_refreshQueued = false;
     }
-    auto carries = readCarriesTraffic(m_socket, kConnectionName, commandDeadline());
+    // A daemon that closed one connection usually answers the next.
+    ViciResult<bool> carries = ViciError {};
+    for (int attempt = 0; attempt < 3 && std::holds_alternative<ViciError>(carries); ++attempt)
+        carries = readCarriesTraffic(m_socket, kConnectionName, commandDeadline());
     if (auto* error = std::get_if<ViciError>(&carries)) {
-        // The daemon is gone, and the tunnel with it; a start still negotiating hears so itself.
+        // A tunnel whose state nobody can tell is taken down as far as the daemon still lets
+        // it; a start still negotiating hears of its outcome itself.
         if (isEstablished(status())) {
             foundation::systemLog("vpn: the daemon cannot be asked about the tunnel: " + error->reason);
+            takeDown();
             changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
         }
         return;
