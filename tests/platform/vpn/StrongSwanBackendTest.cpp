@@ -44,14 +44,29 @@ Commands tail(const Commands& commands, std::size_t count)
     return { commands.end() - static_cast<long>(std::min(count, commands.size())), commands.end() };
 }
 
-// A socket bound at `path` whose peer credentials, taken at listen(), are another user's.
-foundation::FileDescriptor listeningAsAnotherUser(const std::filesystem::path& path)
+sockaddr_un addressOf(const std::filesystem::path& path)
 {
-    foundation::FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    if (::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    return address;
+}
+
+// A socket bound at `path` that nobody listens on yet; invalid when it cannot be bound.
+foundation::FileDescriptor boundSocket(const std::filesystem::path& path)
+{
+    foundation::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    auto address = addressOf(path);
+    if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return {};
+    return socket;
+}
+
+// A socket bound at `path` whose peer credentials, taken at listen(), are another user's.
+foundation::FileDescriptor listeningAsAnotherUser(const std::filesystem::path& path)
+{
+    auto listener = boundSocket(path);
+    if (!listener.valid())
         return {};
     pid_t child = ::fork();
     if (child == 0) {
@@ -244,11 +259,8 @@ TEST_F(StrongSwanBackendTest, NoDaemonAtThePathFailsTheStart)
 TEST_F(StrongSwanBackendTest, StaleSocketRefusesAndFailsTheStart)
 {
     auto path = m_directory / "stale.vici";
-    foundation::FileDescriptor stale(::socket(AF_UNIX, SOCK_STREAM, 0));
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(stale.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto stale = boundSocket(path);
+    ASSERT_TRUE(stale.valid());
     auto refusing = makeStrongSwan(path);
     ASSERT_FALSE(refusing->save(startableConfiguration()));
     auto error = refusing->startTunnel();
@@ -260,12 +272,10 @@ TEST_F(StrongSwanBackendTest, StaleSocketRefusesAndFailsTheStart)
 TEST_F(StrongSwanBackendTest, FullConnectionQueueFailsTheStartWithThatReason)
 {
     auto path = m_directory / "full.vici";
-    foundation::FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto listener = boundSocket(path);
     ASSERT_EQ(::listen(listener.get(), 0), 0);
+    // Listening with no room: this one waits to be accepted, and fills the queue.
+    auto address = addressOf(path);
     foundation::FileDescriptor waiting(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     ASSERT_EQ(::connect(waiting.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
