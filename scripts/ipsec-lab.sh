@@ -123,13 +123,14 @@ start() {
   id=$(printf '%s' "$(realpath "$dir")" | md5sum | cut -c1-6)
   client_ns=zavro-c-$id
   server_ns=zavro-s-$id
-  cat >"$dir/lab.env" <<EOF
+  (umask 077; cat >"$dir/lab.env" <<EOF
 client_ns=$client_ns
 server_ns=$server_ns
 client_vici=$dir/client.vici
 responder_address=$responder_address
 behind_responder=$behind_responder
 EOF
+  )
   (umask 077; cat >"$dir/line.json" <<EOF
 {"server_ip": "$responder_address", "username": "$user", "psk": "$psk", "password": "$password"}
 EOF

@@ -1,18 +1,27 @@
 #include "platform/vpn/StrongSwanBackend.h"
 
-#include "platform/dispatch/GlobalQueue.h"
 #include "platform/foundation/Log.h"
-#include "platform/vpn/StartableTunnel.h"
+#include "platform/vpn/ViciTunnelState.h"
+
+#include <algorithm>
 
 namespace vpn {
 
 namespace {
 
-constexpr const char* kEvents[] = { "ike-updown", "child-updown", "ike-rekey", "child-rekey" };
+// Rekeys are left out: they keep the tunnel up and change nothing here.
+const std::vector<std::string> kEvents = { "ike-updown", "child-updown" };
+const std::string kSharedSecretIds[] = { std::string(StrongSwanBackend::kConnectionName) + "-psk",
+    std::string(StrongSwanBackend::kConnectionName) + "-xauth" };
 
 bool isUp(Status status)
 {
     return status == Status::Connecting || status == Status::Connected || status == Status::Reasserting;
+}
+
+bool isEstablished(Status status)
+{
+    return status == Status::Connected || status == Status::Reasserting;
 }
 
 std::string text(const keychain::Secret& secret)
@@ -33,7 +42,15 @@ ViciSection connection(const StartableTunnel& tunnel, const StrongSwanTimings& t
     ike.add("local").set("auth", "psk");
     ike.add("local-xauth").set("auth", "xauth").set("xauth_id", tunnel.username);
     ike.add("remote").set("auth", "psk");
-    ike.add("children").add(StrongSwanBackend::kConnectionName).setList("remote_ts", { "0.0.0.0/0" });
+    auto& child = ike.add("children").add(StrongSwanBackend::kConnectionName);
+    child.setList("remote_ts", { "0.0.0.0/0" });
+    // Each lives on for as long again after its rekey is due, so a late rekey never lets one
+    // expire; no random jitter, so the timings stay as given.
+    auto seconds = [](std::chrono::seconds span) { return std::to_string(span.count()) + "s"; };
+    if (auto rekey = timings.childRekey; rekey.count() > 0)
+        child.set("rekey_time", seconds(rekey)).set("life_time", seconds(2 * rekey)).set("rand_time", "0s");
+    if (auto reauthentication = timings.ikeReauthentication; reauthentication.count() > 0)
+        ike.set("rekey_time", seconds(reauthentication)).set("over_time", seconds(reauthentication)).set("rand_time", "0s");
     return arguments;
 }
 
@@ -70,26 +87,32 @@ StrongSwanBackend::StrongSwanBackend(std::filesystem::path socket, Configuration
     , m_file(std::move(file))
     , m_keychain(keychain)
     , m_timings(timings)
+    , m_events(m_socket, kEvents, m_timings.command,
+          { .registered = [this] { queueRefresh(); },
+              .event = [this](const ViciPacket& event) { handleEvent(event); },
+              .lost = [this](const ViciError&) { m_commands.async([this] { dropAfterLostEvents(); }); },
+              .keepListening = [this] { return isUp(status()) || status() == Status::Disconnecting; } })
 {
     auto saved = m_file.read().configuration;
     if (saved && saved->enabled)
         m_status = Status::Disconnected;
+    // A tunnel an earlier run left up is still up: the daemon, not the file, knows.
+    auto carries = readCarriesTraffic(m_socket, kConnectionName, commandDeadline());
+    if (auto* up = std::get_if<bool>(&carries); up && *up) {
+        m_status = Status::Connected;
+        m_events.startListening();
+    }
 }
 
 StrongSwanBackend::~StrongSwanBackend()
 {
-    std::thread reader;
     {
         std::lock_guard lock(m_mutex);
-        // The reader ends on the shutdown below; nobody is left to hear what it would report.
+        // Nobody is left to hear what the threads below would still report.
         m_handler = {};
-        m_closing = true;
-        if (m_events)
-            m_events->shutdown();
-        reader = std::move(m_eventReader);
     }
-    if (reader.joinable())
-        reader.join();
+    m_events.stop();
+    m_commands.stop();
 }
 
 ViciDeadline StrongSwanBackend::commandDeadline() const
@@ -122,64 +145,48 @@ std::optional<Error> StrongSwanBackend::startTunnel()
     auto tunnel = readStartableTunnel(m_file, m_keychain);
     if (auto* error = std::get_if<Error>(&tunnel))
         return *error;
-    const auto& settings = std::get<StartableTunnel>(tunnel);
 
-    if (auto error = listenForEvents())
+    if (auto error = m_events.listen())
         return unreachable(error->reason);
-    auto opened = ViciConnection::open(m_socket, commandDeadline());
-    if (auto* error = std::get_if<ViciError>(&opened))
-        return unreachable(error->reason);
-    auto& control = std::get<ViciConnection>(opened);
-    std::string name = kConnectionName;
-    std::pair<const char*, ViciSection> loads[] = {
-        { "load-conn", connection(settings, m_timings) },
-        { "load-shared", sharedSecret("IKE", name + "-psk", settings.sharedSecret, settings.serverAddress) },
-        { "load-shared", sharedSecret("XAUTH", name + "-xauth", settings.password, settings.username) },
-    };
-    for (const auto& [command, arguments] : loads) {
-        if (auto reason = failure(control.request(command, arguments, commandDeadline())))
-            return Error { ErrorCode::ConnectionFailed, std::string("The VPN service refused ") + command + ": " + *reason };
+    {
+        std::lock_guard commands(m_commandMutex);
+        if (isUp(status()))
+            return std::nullopt;
+        if (auto error = loadIntoDaemon(std::get<StartableTunnel>(tunnel)))
+            return error;
+        changeStatus(Status::Connecting);
     }
-
-    changeStatus(Status::Connecting);
-    enqueue(&StrongSwanBackend::negotiate);
+    m_commands.async([this] { negotiate(); });
     return std::nullopt;
 }
 
-void StrongSwanBackend::enqueue(void (StrongSwanBackend::*operation)())
+// Called with m_commandMutex held. A refused load leaves nothing of this start in the daemon.
+std::optional<Error> StrongSwanBackend::loadIntoDaemon(const StartableTunnel& settings)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_operations.push_back(operation);
-        if (m_runningOperations)
-            return;
-        m_runningOperations = true;
+    auto opened = ViciConnection::open(m_socket, commandDeadline());
+    if (auto* error = std::get_if<ViciError>(&opened)) {
+        foundation::systemLog("vpn: the tunnel cannot start: " + error->reason);
+        return unreachable(error->reason);
     }
-    dispatch::globalQueue().async([weak = weak_from_this()] {
-        if (auto self = weak.lock())
-            self->runQueuedOperations();
-    });
-}
-
-void StrongSwanBackend::runQueuedOperations()
-{
-    while (true) {
-        void (StrongSwanBackend::*operation)();
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_operations.empty()) {
-                m_runningOperations = false;
-                return;
-            }
-            operation = m_operations.front();
-            m_operations.pop_front();
+    auto& control = std::get<ViciConnection>(opened);
+    std::pair<const char*, ViciSection> loads[] = {
+        { "load-conn", connection(settings, m_timings) },
+        { "load-shared", sharedSecret("IKE", kSharedSecretIds[0], settings.sharedSecret, settings.serverAddress) },
+        { "load-shared", sharedSecret("XAUTH", kSharedSecretIds[1], settings.password, settings.username) },
+    };
+    for (const auto& [command, arguments] : loads) {
+        if (auto reason = failure(control.request(command, arguments, commandDeadline()))) {
+            foundation::systemLog(std::string("vpn: the daemon refused ") + command + ": " + *reason);
+            unload();
+            return Error { ErrorCode::ConnectionFailed, std::string("The VPN service refused ") + command + ": " + *reason };
         }
-        (this->*operation)();
     }
+    return std::nullopt;
 }
 
 void StrongSwanBackend::negotiate()
 {
+    std::lock_guard commands(m_commandMutex);
     auto timeout = m_timings.negotiation;
     ViciSection arguments;
     arguments.set("child", kConnectionName).set("ike", kConnectionName).set("timeout", std::to_string(timeout.count()));
@@ -191,115 +198,145 @@ void StrongSwanBackend::negotiate()
         reason = error->reason;
     else
         reason = failure(std::get<ViciConnection>(opened).request("initiate", arguments, deadline));
+    // Connected only while someone hears the daemon's events: the events may have been cut
+    // while the peer was negotiating.
     if (!reason) {
-        // The up event may have come first, and a stop after it: only a start still waiting
-        // turns connected here.
-        changeStatus(Status::Connected, Status::Connecting);
+        if (auto lost = m_events.listen())
+            reason = "no events from the daemon: " + lost->reason;
+    }
+    if (!reason) {
+        changeStatus(Status::Connected, { Status::Connecting });
         return;
     }
     foundation::systemLog("vpn: the tunnel could not be brought up: " + *reason);
     // Waiting has ended, the attempt has not: without this the daemon would go on trying.
-    terminate();
+    takeDown();
     changeStatus(Status::Disconnected);
 }
 
 void StrongSwanBackend::stopTunnel()
 {
     auto current = status();
-    if (current != Status::Connected && current != Status::Reasserting)
+    if (!isEstablished(current))
         return;
     changeStatus(Status::Disconnecting);
-    enqueue(&StrongSwanBackend::terminateAndDisconnect);
+    m_commands.async([this] { finishStop(); });
 }
 
-// A start that came in since the stop keeps its own status.
-void StrongSwanBackend::terminateAndDisconnect()
+void StrongSwanBackend::finishStop()
+{
+    std::lock_guard commands(m_commandMutex);
+    // A start that came in since the stop has loaded what it needs and keeps its own status.
+    if (status() != Status::Disconnecting) {
+        terminate();
+        return;
+    }
+    takeDown();
+    changeStatus(Status::Disconnected, { Status::Disconnecting });
+}
+
+void StrongSwanBackend::refresh()
+{
+    std::lock_guard commands(m_commandMutex);
+    {
+        std::lock_guard lock(m_mutex);
+        m_refreshQueued = false;
+    }
+    // A daemon that closed one connection usually answers the next.
+    ViciResult<bool> carries = ViciError {};
+    for (int attempt = 0; attempt < 3 && std::holds_alternative<ViciError>(carries); ++attempt)
+        carries = readCarriesTraffic(m_socket, kConnectionName, commandDeadline());
+    if (auto* error = std::get_if<ViciError>(&carries)) {
+        // A tunnel whose state nobody can tell is taken down as far as the daemon still lets
+        // it; a start still negotiating hears of its outcome itself.
+        if (isEstablished(status())) {
+            foundation::systemLog("vpn: the daemon cannot be asked about the tunnel: " + error->reason);
+            takeDown();
+            changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
+        }
+        return;
+    }
+    if (std::get<bool>(carries)) {
+        changeStatus(Status::Connected, { Status::Disconnected, Status::Connecting });
+        return;
+    }
+    // A start under way or a stop decides its own outcome.
+    if (!isEstablished(status()))
+        return;
+    foundation::systemLog("vpn: the tunnel went down");
+    takeDown();
+    changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
+}
+
+// A tunnel nobody hears from could go down unseen: take it down, so status and tunnel agree.
+void StrongSwanBackend::dropAfterLostEvents()
+{
+    std::lock_guard commands(m_commandMutex);
+    if (!isEstablished(status()))
+        return;
+    takeDown();
+    changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
+}
+
+void StrongSwanBackend::takeDown()
 {
     terminate();
-    changeStatus(Status::Disconnected, Status::Disconnecting);
+    unload();
 }
 
 void StrongSwanBackend::terminate()
 {
     ViciSection arguments;
     arguments.set("ike", kConnectionName).set("timeout", std::to_string(m_timings.command.count()));
+    // As for initiate: the daemon answers at its own timeout, the socket waits longer.
+    auto deadline = commandDeadline() + m_timings.command;
     auto opened = ViciConnection::open(m_socket, commandDeadline());
     std::optional<std::string> reason;
     if (auto* error = std::get_if<ViciError>(&opened))
         reason = error->reason;
     else
-        reason = failure(std::get<ViciConnection>(opened).request("terminate", arguments, commandDeadline()));
+        reason = failure(std::get<ViciConnection>(opened).request("terminate", arguments, deadline));
     if (reason)
         foundation::systemLog("vpn: terminating the tunnel: " + *reason);
 }
 
-std::optional<ViciError> StrongSwanBackend::listenForEvents()
+void StrongSwanBackend::unload()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_events)
-        return std::nullopt;
-    // A reader that saw the daemon go has cleared m_events and is ending.
-    if (m_eventReader.joinable())
-        m_eventReader.join();
     auto opened = ViciConnection::open(m_socket, commandDeadline());
-    if (auto* error = std::get_if<ViciError>(&opened))
-        return *error;
-    auto events = std::make_shared<ViciConnection>(std::move(std::get<ViciConnection>(opened)));
-    for (const char* event : kEvents) {
-        if (auto error = events->registerEvent(event, commandDeadline()))
-            return error;
+    if (auto* error = std::get_if<ViciError>(&opened)) {
+        foundation::systemLog("vpn: unloading the connection: " + error->reason);
+        return;
     }
-    m_events = events;
-    m_eventReader = std::thread([this, events] {
-        while (true) {
-            auto received = events->receive(ViciDeadline::max());
-            if (auto* packet = std::get_if<ViciPacket>(&received)) {
-                if (packet->type == ViciPacketType::Event)
-                    handleEvent(*packet);
-                continue;
-            }
-            if (!closing())
-                foundation::systemLog("vpn: lost the daemon's events: " + std::get<ViciError>(received).reason);
-            break;
-        }
-        Status current;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_events == events)
-                m_events.reset();
-            current = m_status;
-        }
-        if (isUp(current) || current == Status::Disconnecting)
-            changeStatus(Status::Disconnected);
-    });
-    return std::nullopt;
+    auto& control = std::get<ViciConnection>(opened);
+    ViciSection connection;
+    connection.set("name", kConnectionName);
+    std::pair<const char*, ViciSection> unloads[] = { { "unload-conn", connection }, { "unload-shared", {} }, { "unload-shared", {} } };
+    unloads[1].second.set("id", kSharedSecretIds[0]);
+    unloads[2].second.set("id", kSharedSecretIds[1]);
+    for (const auto& [command, arguments] : unloads) {
+        if (auto reason = failure(control.request(command, arguments, commandDeadline())))
+            foundation::systemLog(std::string("vpn: ") + command + ": " + *reason);
+    }
+}
+
+void StrongSwanBackend::queueRefresh()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_refreshQueued)
+            return;
+        m_refreshQueued = true;
+    }
+    m_commands.async([this] { refresh(); });
 }
 
 void StrongSwanBackend::handleEvent(const ViciPacket& event)
 {
-    // Other connections of the same daemon are none of this service's business.
-    if (!event.message.section(kConnectionName))
-        return;
-    auto* up = event.message.value("up");
-    bool isUpEvent = up && *up == "yes";
-    if (event.name == "child-updown") {
-        changeStatus(isUpEvent ? Status::Connected : Status::Disconnected);
-    } else if (event.name == "ike-updown") {
-        if (!isUpEvent)
-            changeStatus(Status::Disconnected);
-    } else if (event.name == "ike-rekey" || event.name == "child-rekey") {
-        // The daemon reports a rekey once it is done: the tunnel reasserted and holds again.
-        if (status() == Status::Connected) {
-            changeStatus(Status::Reasserting);
-            changeStatus(Status::Connected);
-        }
-    }
-}
-
-bool StrongSwanBackend::closing() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_closing;
+    // Other connections of the same daemon are none of this service's business. Which of
+    // its SAs went up or down says little (a re-authentication takes down an old IKE SA of a
+    // tunnel that stays up): the daemon's list of SAs decides.
+    if (event.message.section(kConnectionName))
+        queueRefresh();
 }
 
 Status StrongSwanBackend::status() const
@@ -314,12 +351,14 @@ void StrongSwanBackend::setStatusHandler(std::function<void(Status)> handler)
     m_handler = std::move(handler);
 }
 
-void StrongSwanBackend::changeStatus(Status to, std::optional<Status> onlyFrom)
+void StrongSwanBackend::changeStatus(Status to, std::initializer_list<Status> onlyFrom)
 {
     std::function<void(Status)> handler;
     {
         std::lock_guard lock(m_mutex);
-        if (m_status == to || (onlyFrom && m_status != *onlyFrom))
+        if (m_status == to)
+            return;
+        if (onlyFrom.size() && std::find(onlyFrom.begin(), onlyFrom.end(), m_status) == onlyFrom.end())
             return;
         m_status = to;
         handler = m_handler;

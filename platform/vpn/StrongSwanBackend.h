@@ -1,16 +1,15 @@
 #pragma once
 
+#include "platform/dispatch/SerialThread.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/vpn/Backend.h"
 #include "platform/vpn/ConfigurationFile.h"
-#include "platform/vpn/ViciConnection.h"
+#include "platform/vpn/StartableTunnel.h"
+#include "platform/vpn/ViciEventWatcher.h"
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
-#include <memory>
 #include <mutex>
-#include <thread>
 
 namespace vpn {
 
@@ -23,18 +22,26 @@ struct StrongSwanTimings {
     // tunnel given up when the peer stays silent this long.
     std::chrono::seconds deadPeerDelay { 10 };
     std::chrono::seconds deadPeerTimeout { 30 };
+    // How often the CHILD_SA is rekeyed and the IKE SA re-authenticated; zero leaves the
+    // daemon's defaults (hours). Only tests shorten them, to see several in one run.
+    std::chrono::seconds childRekey { 0 };
+    std::chrono::seconds ikeReauthentication { 0 };
 };
 
 // The VPN service on an IKE daemon (charon) reached over its VICI control socket. The
 // configuration is kept in a file as the simulated service keeps it; only a start resolves
 // the keychain references, and the secrets then go to the daemon over the socket alone.
 //
-// A start loads the connection (IKEv1, pre-shared key plus XAuth, an address from the peer)
-// and both secrets, goes connecting and negotiates on the global queue; the daemon's up and
-// down events move the status on, a rekey shows as reasserting. A failed or timed-out
-// negotiation is terminated and ends disconnected. When the daemon goes away the status
-// drops to disconnected and the next start connects to it afresh.
-class StrongSwanBackend final : public Backend, public std::enable_shared_from_this<StrongSwanBackend> {
+// The status is the daemon's: read (list-sas) at construction, so a relaunch finds a tunnel
+// still up, and again whenever the event connection is registered or the daemon reports the
+// connection up or down. A rekey or a re-authentication keeps the tunnel up and changes
+// nothing. A start loads the connection (IKEv1, pre-shared key plus XAuth, an address from
+// the peer) and both secrets and goes connecting; the negotiation and every other command
+// that changes the daemon's state run one after another on a thread of their own. Whenever
+// the tunnel goes down here (a stop, a failed start, a drop) it is terminated and the
+// connection and its secrets are unloaded; a tunnel still up when the process ends stays up
+// with what it needs. No lock is held across the daemon's socket: status() never waits on it.
+class StrongSwanBackend final : public Backend {
 public:
     // The daemon's own control socket when none is named.
     static constexpr const char* kSystemSocket = "/var/run/charon.vici";
@@ -53,20 +60,23 @@ public:
     void setStatusHandler(std::function<void(Status)> handler) override;
 
 private:
-    // Runs negotiations and terminations on the global queue one after another, in the order
-    // they were asked for, so a stop's termination never overtakes or cuts a later start.
-    void enqueue(void (StrongSwanBackend::*operation)());
-    void runQueuedOperations();
     ViciDeadline commandDeadline() const;
-    std::optional<ViciError> listenForEvents();
-    void readEvents();
-    void handleEvent(const ViciPacket& event);
+    std::optional<Error> loadIntoDaemon(const StartableTunnel& tunnel);
+    // On the command thread.
     void negotiate();
+    void finishStop();
+    void refresh();
+    void dropAfterLostEvents();
+    // Ends the connection's SAs, then unloads it and its secrets. With m_commandMutex held.
+    void takeDown();
     void terminate();
-    void terminateAndDisconnect();
-    // Reports the new status unless it is the current one, or the current one is not `onlyFrom`.
-    void changeStatus(Status to, std::optional<Status> onlyFrom = std::nullopt);
-    bool closing() const;
+    void unload();
+    // Reads the daemon's state on the command thread, once for any number of reasons queued.
+    void queueRefresh();
+    void handleEvent(const ViciPacket& event);
+    // Reports the new status unless it is the current one, or the current one is not among
+    // `onlyFrom` (when given).
+    void changeStatus(Status to, std::initializer_list<Status> onlyFrom = {});
 
     const std::filesystem::path m_socket;
     const ConfigurationFile m_file;
@@ -76,12 +86,12 @@ private:
     mutable std::mutex m_mutex;
     Status m_status { Status::Invalid };
     std::function<void(Status)> m_handler;
-    bool m_closing { false };
-    std::deque<void (StrongSwanBackend::*)()> m_operations;
-    bool m_runningOperations { false };
-    // The event connection while its reader runs; the reader clears it when the daemon goes.
-    std::shared_ptr<ViciConnection> m_events;
-    std::thread m_eventReader;
+    bool m_refreshQueued { false };
+    // Held by every exchange that changes what the daemon holds, so a start's loads and an
+    // unload never interleave. Never taken by status().
+    std::mutex m_commandMutex;
+    dispatch::SerialThread m_commands;
+    ViciEventWatcher m_events;
 };
 
 }

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace vpn {
 
@@ -34,20 +36,51 @@ ViciResult<ViciConnection> ViciConnection::open(const std::filesystem::path& soc
     if (!descriptor.valid())
         return systemError("socket");
     ViciConnection connection(std::move(descriptor));
-    if (::connect(connection.m_socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (errno != EINPROGRESS && errno != EAGAIN)
+    if (auto error = connection.connectBy(address, deadline))
+        return *error;
+    if (auto error = connection.checkPeer())
+        return *error;
+    return connection;
+}
+
+std::optional<ViciError> ViciConnection::connectBy(const sockaddr_un& address, ViciDeadline deadline)
+{
+    // On a Unix socket EAGAIN is a full queue of connections the daemon has not accepted yet,
+    // not a connection under way: the socket is still unconnected and may try again.
+    constexpr auto kFullQueueRetry = std::chrono::milliseconds(5);
+    while (::connect(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN) {
+            if (std::chrono::steady_clock::now() + kFullQueueRetry >= deadline)
+                return ViciError { "the daemon's queue of connections stayed full" };
+            std::this_thread::sleep_for(kFullQueueRetry);
+            continue;
+        }
+        if (errno != EINPROGRESS)
             return systemError("connect to the control socket");
-        if (auto error = connection.wait(POLLOUT, deadline))
-            return *error;
+        if (auto error = wait(POLLOUT, deadline))
+            return error;
         int failure = 0;
         socklen_t length = sizeof failure;
-        ::getsockopt(connection.m_socket.get(), SOL_SOCKET, SO_ERROR, &failure, &length);
-        if (failure != 0) {
-            errno = failure;
-            return systemError("connect to the control socket");
-        }
+        ::getsockopt(m_socket.get(), SOL_SOCKET, SO_ERROR, &failure, &length);
+        if (failure == 0)
+            return std::nullopt;
+        errno = failure;
+        return systemError("connect to the control socket");
     }
-    return connection;
+    return std::nullopt;
+}
+
+std::optional<ViciError> ViciConnection::checkPeer() const
+{
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(m_socket.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return systemError("reading who serves the control socket");
+    if (peer.uid != 0 && peer.uid != ::geteuid())
+        return ViciError { "the control socket is served by user " + std::to_string(peer.uid) + ", neither root nor this user" };
+    return std::nullopt;
 }
 
 std::optional<ViciError> ViciConnection::wait(short events, ViciDeadline deadline)
@@ -111,11 +144,14 @@ ViciResult<ViciPacket> ViciConnection::receive(ViciDeadline deadline)
         return *error;
     std::size_t length = std::size_t { header[0] } << 24 | std::size_t { header[1] } << 16 | std::size_t { header[2] } << 8 | header[3];
     if (length > kViciMaxSegment)
-        return ViciError { "the daemon announced a segment of " + std::to_string(length) + " bytes" };
+        return ViciError { "the daemon announced a segment of " + std::to_string(length) + " bytes", true };
     std::string segment(length, '\0');
     if (auto error = readExactly(segment.data(), length, deadline))
         return *error;
-    return decodePacket(segment);
+    auto packet = decodePacket(segment);
+    if (auto* error = std::get_if<ViciError>(&packet))
+        error->malformed = true;
+    return packet;
 }
 
 ViciResult<ViciSection> ViciConnection::request(const std::string& command, const ViciSection& arguments, ViciDeadline deadline)
@@ -132,6 +168,30 @@ ViciResult<ViciSection> ViciConnection::request(const std::string& command, cons
         if (packet.type == ViciPacketType::CommandUnknown)
             return ViciError { "the daemon does not know the command " + command };
         if (packet.type != ViciPacketType::Event)
+            return ViciError { "an answer of the wrong type to the command " + command };
+    }
+}
+
+ViciResult<std::vector<ViciSection>> ViciConnection::streamedRequest(
+    const std::string& command, const ViciSection& arguments, const std::string& event, ViciDeadline deadline)
+{
+    if (auto error = registerEvent(event, deadline))
+        return *error;
+    if (auto error = send({ ViciPacketType::CommandRequest, command, arguments }, deadline))
+        return *error;
+    std::vector<ViciSection> streamed;
+    while (true) {
+        auto received = receive(deadline);
+        if (auto* error = std::get_if<ViciError>(&received))
+            return *error;
+        auto& packet = std::get<ViciPacket>(received);
+        if (packet.type == ViciPacketType::Event && packet.name == event)
+            streamed.push_back(std::move(packet.message));
+        else if (packet.type == ViciPacketType::CommandResponse)
+            return streamed;
+        else if (packet.type == ViciPacketType::CommandUnknown)
+            return ViciError { "the daemon does not know the command " + command };
+        else if (packet.type != ViciPacketType::Event)
             return ViciError { "an answer of the wrong type to the command " + command };
     }
 }

@@ -13,6 +13,8 @@ namespace vpn {
 // log, never a secret.
 struct ViciError {
     std::string reason;
+    // The daemon sent something that is no valid packet, as opposed to a connection that failed.
+    bool malformed { false };
 };
 
 template<typename T>

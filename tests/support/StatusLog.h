@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -26,6 +28,14 @@ public:
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return !m_statuses.empty() && m_statuses.back() == wanted; });
+    }
+    // Waits until the latest status is one of `wanted`.
+    bool waitForOneOf(std::initializer_list<Status> wanted)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] {
+            return !m_statuses.empty() && std::find(wanted.begin(), wanted.end(), m_statuses.back()) != wanted.end();
+        });
     }
     std::optional<Status> last()
     {

@@ -28,6 +28,12 @@ constexpr auto kReportWait = std::chrono::seconds(20);
 // A peer that vanished without a word is found by dead-peer detection, set short here.
 constexpr vpn::StrongSwanTimings kTimings { .deadPeerDelay = std::chrono::seconds(1), .deadPeerTimeout = std::chrono::seconds(3) };
 constexpr auto kDeadPeerWait = std::chrono::seconds(15);
+// Rekeys and re-authentications every few seconds, so one short run holds several of each.
+constexpr vpn::StrongSwanTimings kRekeyingTimings { .deadPeerDelay = kTimings.deadPeerDelay,
+    .deadPeerTimeout = kTimings.deadPeerTimeout,
+    .childRekey = std::chrono::seconds(2),
+    .ikeReauthentication = std::chrono::seconds(5) };
+constexpr auto kRekeyWait = std::chrono::seconds(40);
 
 struct Report {
     int status; // -1: the start failed
@@ -123,6 +129,16 @@ public:
     std::string line(const char* key) const { return m_line.value(key, ""); }
     const std::filesystem::path& folder() const { return m_folder; }
 
+    // How often the client's daemon wrote a line with `text` in its log so far.
+    std::size_t clientLogCount(const std::string& text) const
+    {
+        auto log = foundation::readWholeFile(m_folder / "client.log").value_or("");
+        std::size_t count = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
     bool pingThroughTunnel() const
     {
         return test_support::runProgram({ "ip", "netns", "exec", env("client_ns"), "ping", "-q", "-c", "1", "-W", "3",
@@ -165,8 +181,7 @@ protected:
             GTEST_SKIP() << *missing;
         m_lab.emplace(m_directory / "lab");
         ASSERT_TRUE(m_lab->started()) << "scripts/ipsec-lab.sh start failed";
-        m_backend = std::make_shared<vpn::StrongSwanBackend>(m_lab->env("client_vici"),
-            vpn::ConfigurationFile(m_directory / "vpn-configuration.json"), keychain::Keychain::shared(), kTimings);
+        m_backend = makeBackend(timings());
         vpn::Manager::shared().setBackend(m_backend);
         foundation::NotificationCenter::defaultCenter().removeAllObserversForTesting();
         m_manager.addZavroVPNStatusNotif();
@@ -177,9 +192,28 @@ protected:
     {
         if (!m_lab)
             return;
+        std::cout << "reports the delegate received: " << testing::PrintToString(m_delegate->statusesSince(0)) << "\n";
         m_manager.setDelegate({});
         foundation::NotificationCenter::defaultCenter().removeAllObserversForTesting();
         checkNoSecretLeaked();
+    }
+
+    virtual vpn::StrongSwanTimings timings() const { return kTimings; }
+
+    std::shared_ptr<vpn::StrongSwanBackend> makeBackend(const vpn::StrongSwanTimings& timings) const
+    {
+        return std::make_shared<vpn::StrongSwanBackend>(m_lab->env("client_vici"),
+            vpn::ConfigurationFile(m_directory / "vpn-configuration.json"), keychain::Keychain::shared(), timings);
+    }
+
+    // Stops the tunnel through the manager: its own report 1 at once, then the daemon's.
+    void stopAndWaitForTheTunnelDown()
+    {
+        auto before = m_delegate->count();
+        m_manager.stopZavroConnect();
+        ASSERT_TRUE(m_delegate->waitFor(1, before, kReportWait));
+        EXPECT_TRUE(m_delegate->waitFor(1, before + 1, kReportWait)) << "the tunnel never went down";
+        EXPECT_FALSE(m_lab->pingThroughTunnel()) << "traffic still flows after the stop";
     }
 
     void connect(const std::string& password)
@@ -264,6 +298,61 @@ TEST_F(RealTunnelTest, ResponderGoingAwayDisconnects)
     auto before = m_delegate->count();
     m_lab->killResponder();
     EXPECT_TRUE(m_delegate->waitFor(1, before, kDeadPeerWait)) << "the vanished responder went unnoticed";
+    EXPECT_FALSE(m_manager.isZavroConnected());
+}
+
+class RekeyingTunnelTest : public RealTunnelTest {
+protected:
+    vpn::StrongSwanTimings timings() const override { return kRekeyingTimings; }
+};
+
+// A rekey keeps the tunnel up, and so does IKEv1's re-authentication, although the old IKE SA
+// goes down with an event of its own: no report reaches the screen, traffic never stops.
+TEST_F(RekeyingTunnelTest, RekeysAndReauthenticationKeepTheTunnelConnectedWithoutAReport)
+{
+    connectAndWait();
+    auto childSas = [&] { return m_lab->clientLogCount("] CHILD_SA zavro{"); };
+    auto reauthenticated = [&] { return m_lab->clientLogCount("deleting IKE_SA zavro[1]") > 0; };
+    std::size_t failedPings = 0;
+    std::vector<vpn::Status> statuses;
+    // Two rekeys and a re-authentication, then one more rekey: time enough for the backend
+    // to have heard the old IKE SA's down event and asked the daemon.
+    std::optional<std::size_t> childSasAtReauthentication;
+    for (auto until = Clock::now() + kRekeyWait; Clock::now() < until;) {
+        if (!childSasAtReauthentication && reauthenticated())
+            childSasAtReauthentication = childSas();
+        if (childSasAtReauthentication && childSas() > std::max<std::size_t>(*childSasAtReauthentication, 3))
+            break;
+        failedPings += m_lab->pingThroughTunnel() ? 0 : 1;
+        statuses.push_back(m_backend->status());
+    }
+    std::cout << "child SAs established: " << childSas() << ", IKE SAs re-authenticated: "
+              << m_lab->clientLogCount("deleting IKE_SA zavro[") << ", pings: " << statuses.size() << "\n";
+    ASSERT_TRUE(childSasAtReauthentication) << "no re-authentication in the run";
+    ASSERT_GE(childSas(), 4u) << "fewer rekeys than the run needs";
+    EXPECT_EQ(failedPings, 0u);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), vpn::Status::Connected), static_cast<long>(statuses.size()))
+        << testing::PrintToString(statuses);
+    EXPECT_EQ(m_backend->status(), vpn::Status::Connected);
+    EXPECT_EQ(m_delegate->statusesSince(0), std::vector<int> { 3 });
+    EXPECT_TRUE(m_manager.isZavroConnected());
+
+    stopAndWaitForTheTunnelDown();
+    EXPECT_EQ(m_backend->status(), vpn::Status::Disconnected);
+}
+
+// A new process finds the tunnel the last one left up, and can take it down.
+TEST_F(RealTunnelTest, RelaunchFindsTheTunnelUpAndStopsIt)
+{
+    connectAndWait();
+    auto relaunched = makeBackend(kTimings);
+    EXPECT_EQ(relaunched->status(), vpn::Status::Connected);
+    m_backend.reset();
+    vpn::Manager::shared().setBackend(relaunched);
+    EXPECT_TRUE(m_manager.isZavroConnected());
+    EXPECT_TRUE(m_lab->pingThroughTunnel());
+
+    stopAndWaitForTheTunnelDown();
     EXPECT_FALSE(m_manager.isZavroConnected());
 }
 

@@ -89,8 +89,16 @@ FakeViciServer::FakeViciServer(std::filesystem::path socket)
     m_acceptor = std::thread([this] { accept(); });
 }
 
+FakeViciServer::FakeViciServer(std::filesystem::path socket, foundation::FileDescriptor listening)
+    : m_path(std::move(socket))
+    , m_listener(std::move(listening))
+    , m_acceptor([this] { accept(); })
+{
+}
+
 FakeViciServer::~FakeViciServer()
 {
+    release();
     ::shutdown(m_listener.get(), SHUT_RDWR);
     m_acceptor.join();
     closeConnections();
@@ -121,7 +129,10 @@ void FakeViciServer::accept()
 void FakeViciServer::serve(std::shared_ptr<Client> client)
 {
     while (auto packet = client->receive()) {
+        if (dropsAt())
+            break;
         if (packet->type == ViciPacketType::EventRegister) {
+            waitWhileWithheld("register");
             {
                 std::lock_guard lock(m_mutex);
                 client->events.insert(packet->name);
@@ -137,11 +148,99 @@ void FakeViciServer::serve(std::shared_ptr<Client> client)
             if (auto found = m_answers.find(packet->name); found != m_answers.end())
                 answer = found->second;
         }
+        waitWhileWithheld(packet->name);
+        if (answer.kind == FakeAnswer::Kind::Message && answer.message.value("success") && *answer.message.value("success") == "yes")
+            this->answer(*client, *packet);
         reply(*client, answer);
         if (answer.kind == FakeAnswer::Kind::Close || answer.kind == FakeAnswer::Kind::Raw)
             break;
     }
     ::shutdown(client->socket.get(), SHUT_RDWR);
+}
+
+// What a successful command does to the tunnel, and the events it brings, before its answer.
+void FakeViciServer::answer(Client& client, const ViciPacket& packet)
+{
+    if (packet.name == "list-sas") {
+        bool up = tunnelUp();
+        if (up && client.events.count("list-sa")) {
+            ViciSection listed;
+            auto& ike = listed.add("zavro");
+            ike.set("uniqueid", "1").set("state", "ESTABLISHED");
+            ike.add("child-sas").add("zavro-1").set("uniqueid", "1").set("state", "INSTALLED");
+            client.send({ ViciPacketType::Event, "list-sa", listed });
+        }
+        return;
+    }
+    if (packet.name != "initiate" && packet.name != "terminate")
+        return;
+    bool up = packet.name == "initiate";
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_tunnelUp == up)
+            return;
+        m_tunnelUp = up;
+    }
+    emit(up ? "child-updown" : "ike-updown", updownEvent(up));
+}
+
+bool FakeViciServer::dropsAt()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_packetsToDrop == 0 || --m_packetsToDrop > 0)
+        return false;
+    closeConnectionsLocked();
+    return true;
+}
+
+void FakeViciServer::waitWhileWithheld(const std::string& command)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_withheld != command)
+        return;
+    m_holding = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_withheld != command; });
+    m_holding = false;
+}
+
+void FakeViciServer::withhold(const std::string& command)
+{
+    std::lock_guard lock(m_mutex);
+    m_withheld = command;
+}
+
+bool FakeViciServer::waitForWithheld()
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_holding; });
+}
+
+void FakeViciServer::release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_withheld.clear();
+    }
+    m_changed.notify_all();
+}
+
+void FakeViciServer::dropAtPacket(int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_packetsToDrop = count;
+}
+
+bool FakeViciServer::tunnelUp() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tunnelUp;
+}
+
+void FakeViciServer::setTunnelUp(bool up)
+{
+    std::lock_guard lock(m_mutex);
+    m_tunnelUp = up;
 }
 
 void FakeViciServer::reply(Client& client, const FakeAnswer& answer)
@@ -181,6 +280,11 @@ std::vector<std::string> FakeViciServer::commands() const
 
 void FakeViciServer::emit(const std::string& event, const ViciSection& message)
 {
+    emitRaw(event, std::get<std::string>(vpn::encodePacket({ ViciPacketType::Event, event, message })));
+}
+
+void FakeViciServer::emitRaw(const std::string& event, const std::string& bytes)
+{
     std::vector<std::shared_ptr<Client>> clients;
     {
         std::lock_guard lock(m_mutex);
@@ -190,7 +294,7 @@ void FakeViciServer::emit(const std::string& event, const ViciSection& message)
         }
     }
     for (const auto& client : clients)
-        client->send({ ViciPacketType::Event, event, message });
+        client->write(bytes);
 }
 
 bool FakeViciServer::waitForRegistration(const std::string& event)
@@ -204,6 +308,11 @@ bool FakeViciServer::waitForRegistration(const std::string& event)
 void FakeViciServer::closeConnections()
 {
     std::lock_guard lock(m_mutex);
+    closeConnectionsLocked();
+}
+
+void FakeViciServer::closeConnectionsLocked()
+{
     for (const auto& client : m_clients)
         ::shutdown(client->socket.get(), SHUT_RDWR);
     m_clients.clear();

@@ -35,10 +35,14 @@ struct FakeRequest {
 
 // A stand-in for the IKE daemon's control socket: answers every command with success unless
 // told otherwise, confirms event registrations, records what it was asked and sends events
-// on request. Each connection is served on a thread of its own.
+// on request. It keeps the one tunnel's state as the daemon would: a successful initiate
+// brings it up (child-updown up), terminate takes it down (ike-updown down) and list-sas
+// lists it. Each connection is served on a thread of its own.
 class FakeViciServer {
 public:
     explicit FakeViciServer(std::filesystem::path socket);
+    // Serves a socket already bound and listening at `socket`.
+    FakeViciServer(std::filesystem::path socket, foundation::FileDescriptor listening);
     ~FakeViciServer();
 
     const std::filesystem::path& path() const { return m_path; }
@@ -49,14 +53,33 @@ public:
     void emit(const std::string& event, const vpn::ViciSection& message);
     // Waits until some connection registered for `event`.
     bool waitForRegistration(const std::string& event);
+    // Sends these bytes, length header included, to every connection registered for `event`.
+    void emitRaw(const std::string& event, const std::string& bytes);
     // Ends every connection, as a daemon that stops does.
     void closeConnections();
+
+    bool tunnelUp() const;
+    void setTunnelUp(bool up);
+
+    // Withholds the answer to `command` ("register" for event registrations) until release();
+    // waitForWithheld() returns once one is withheld.
+    void withhold(const std::string& command);
+    bool waitForWithheld();
+    void release();
+
+    // The `count`-th packet received from now on is not answered: every connection closes.
+    void dropAtPacket(int count);
 
 private:
     struct Client;
     void accept();
     void serve(std::shared_ptr<Client> client);
     void reply(Client& client, const FakeAnswer& answer);
+    void answer(Client& client, const vpn::ViciPacket& packet);
+    // Whether this packet is the one to drop at; then every connection is closed.
+    bool dropsAt();
+    void waitWhileWithheld(const std::string& command);
+    void closeConnectionsLocked();
 
     std::filesystem::path m_path;
     foundation::FileDescriptor m_listener;
@@ -66,6 +89,10 @@ private:
     std::vector<FakeRequest> m_requests;
     std::vector<std::shared_ptr<Client>> m_clients;
     std::vector<std::thread> m_threads;
+    bool m_tunnelUp { false };
+    std::string m_withheld;
+    bool m_holding { false };
+    int m_packetsToDrop { 0 };
     std::thread m_acceptor;
 };
 

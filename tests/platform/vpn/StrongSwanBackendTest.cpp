@@ -6,9 +6,14 @@
 #include "support/LogCapture.h"
 #include "support/StatusLog.h"
 
+#include <algorithm>
 #include <cstring>
+#include <future>
+#include <random>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vpn_test {
 
@@ -17,18 +22,76 @@ namespace {
 using namespace std::string_literals;
 using vpn::Status;
 using Reports = std::vector<Status>;
+using Commands = std::vector<std::string>;
 
 // Short enough that a silent daemon costs the test a fraction of a second.
 constexpr vpn::StrongSwanTimings kTimings { .command = std::chrono::milliseconds(300), .negotiation = std::chrono::milliseconds(100) };
+const Commands kUnloads = { "unload-conn", "unload-shared", "unload-shared" };
 
-class StrongSwanBackendTest : public VpnFixture {
+// The commands that change what the daemon holds, without the reads of its state.
+Commands changes(const std::vector<FakeRequest>& requests)
+{
+    Commands commands;
+    for (const auto& request : requests) {
+        if (request.command != "list-sas")
+            commands.push_back(request.command);
+    }
+    return commands;
+}
+
+Commands tail(const Commands& commands, std::size_t count)
+{
+    return { commands.end() - static_cast<long>(std::min(count, commands.size())), commands.end() };
+}
+
+sockaddr_un addressOf(const std::filesystem::path& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    return address;
+}
+
+// A socket bound at `path` that nobody listens on yet; invalid when it cannot be bound.
+foundation::FileDescriptor boundSocket(const std::filesystem::path& path)
+{
+    foundation::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    auto address = addressOf(path);
+    if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return {};
+    return socket;
+}
+
+// A socket bound at `path` whose peer credentials, taken at listen(), are another user's.
+foundation::FileDescriptor listeningAsAnotherUser(const std::filesystem::path& path)
+{
+    auto listener = boundSocket(path);
+    if (!listener.valid())
+        return {};
+    pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t nobody = 65534;
+        _exit(::setresgid(nobody, nobody, nobody) == 0 && ::setresuid(nobody, nobody, nobody) == 0 && ::listen(listener.get(), 8) == 0 ? 0 : 1);
+    }
+    int status = 1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return listener;
+}
+
+class StrongSwanBackendTest : public VpnFiles {
 protected:
-    StrongSwanBackendTest() { m_strongSwan->setStatusHandler([this](Status status) { m_statuses.add(status); }); }
-
     ~StrongSwanBackendTest() override
     {
         for (const auto& line : m_log.lines())
             EXPECT_EQ(line.find("secret of"), std::string::npos) << "a log line carries a secret: " << line;
+    }
+
+    std::shared_ptr<vpn::StrongSwanBackend> makeStrongSwan(const std::filesystem::path& socket, vpn::StrongSwanTimings timings = kTimings)
+    {
+        auto backend = std::make_shared<vpn::StrongSwanBackend>(socket, m_file, m_keychain, timings);
+        backend->setStatusHandler([this](Status status) { m_statuses.add(status); });
+        return backend;
     }
 
     void saveStartable() { ASSERT_FALSE(m_strongSwan->save(startableConfiguration())); }
@@ -37,9 +100,7 @@ protected:
     {
         saveStartable();
         ASSERT_FALSE(m_strongSwan->startTunnel());
-        m_dispatch.runUntilIdle();
-        ASSERT_EQ(m_strongSwan->status(), Status::Connected);
-        ASSERT_TRUE(m_server.waitForRegistration("child-rekey"));
+        ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
         m_statuses.take();
     }
 
@@ -56,9 +117,7 @@ protected:
     test_support::LogCapture m_log;
     test_support::StatusLog<Status> m_statuses;
     FakeViciServer m_server { m_directory / "charon.vici" };
-    std::shared_ptr<vpn::StrongSwanBackend> m_strongSwan {
-        std::make_shared<vpn::StrongSwanBackend>(m_server.path(), m_file, m_keychain, kTimings)
-    };
+    std::shared_ptr<vpn::StrongSwanBackend> m_strongSwan { makeStrongSwan(m_server.path()) };
     mutable std::vector<FakeRequest> m_requests;
 };
 
@@ -66,8 +125,9 @@ TEST_F(StrongSwanBackendTest, StartLoadsTheConnectionAndBothSecretsThenNegotiate
 {
     saveStartable();
     ASSERT_FALSE(m_strongSwan->startTunnel());
-    EXPECT_EQ(m_server.commands(), (std::vector<std::string> { "load-conn", "load-shared", "load-shared" }));
-    EXPECT_EQ(m_strongSwan->status(), Status::Connecting);
+    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+    EXPECT_EQ(changes(m_server.requests()), (Commands { "load-conn", "load-shared", "load-shared", "initiate" }));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Connecting, Status::Connected }));
 
     auto* load = lastRequest("load-conn");
     ASSERT_TRUE(load);
@@ -81,32 +141,36 @@ TEST_F(StrongSwanBackendTest, StartLoadsTheConnectionAndBothSecretsThenNegotiate
     EXPECT_EQ(*ike->section("local-xauth")->value("xauth_id"), "user");
     EXPECT_EQ(*ike->section("remote")->value("auth"), "psk");
     EXPECT_EQ(*ike->section("children")->section("zavro")->list("remote_ts"), std::vector<std::string> { "0.0.0.0/0" });
+    // The daemon's own rekey and re-authentication times unless a test shortens them.
+    EXPECT_FALSE(ike->value("rekey_time"));
+    EXPECT_FALSE(ike->section("children")->section("zavro")->value("rekey_time"));
 
     auto requests = m_server.requests();
-    EXPECT_EQ(*requests[1].arguments.value("type"), "IKE");
-    EXPECT_EQ(*requests[1].arguments.value("data"), "secret of psk");
-    EXPECT_EQ(*requests[1].arguments.list("owners"), std::vector<std::string> { "192.0.2.10" });
-    EXPECT_EQ(*requests[2].arguments.value("type"), "XAUTH");
-    EXPECT_EQ(*requests[2].arguments.value("data"), "secret of pw");
-    EXPECT_EQ(*requests[2].arguments.list("owners"), std::vector<std::string> { "user" });
+    auto secrets = std::vector<FakeRequest>();
+    std::copy_if(requests.begin(), requests.end(), std::back_inserter(secrets), [](const auto& r) { return r.command == "load-shared"; });
+    ASSERT_EQ(secrets.size(), 2u);
+    EXPECT_EQ(*secrets[0].arguments.value("type"), "IKE");
+    EXPECT_EQ(*secrets[0].arguments.value("data"), "secret of psk");
+    EXPECT_EQ(*secrets[0].arguments.list("owners"), std::vector<std::string> { "192.0.2.10" });
+    EXPECT_EQ(*secrets[1].arguments.value("type"), "XAUTH");
+    EXPECT_EQ(*secrets[1].arguments.value("data"), "secret of pw");
+    EXPECT_EQ(*secrets[1].arguments.list("owners"), std::vector<std::string> { "user" });
 
-    m_dispatch.runUntilIdle();
     auto* initiate = lastRequest("initiate");
     ASSERT_TRUE(initiate);
     EXPECT_EQ(*initiate->arguments.value("child"), "zavro");
     EXPECT_EQ(*initiate->arguments.value("ike"), "zavro");
     EXPECT_EQ(*initiate->arguments.value("timeout"), "100");
-    EXPECT_EQ(m_statuses.take(), (Reports { Status::Connecting, Status::Connected }));
     EXPECT_EQ(foundation::readWholeFile(m_file.path()).value_or("").find("secret of"), std::string::npos)
         << "the saved configuration carries a secret";
 }
 
-TEST_F(StrongSwanBackendTest, NothingSavedCannotStartAndAsksTheDaemonNothing)
+TEST_F(StrongSwanBackendTest, NothingSavedCannotStartAndChangesNothingInTheDaemon)
 {
     auto error = m_strongSwan->startTunnel();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, vpn::ErrorCode::ConfigurationInvalid);
-    EXPECT_TRUE(m_server.requests().empty());
+    EXPECT_TRUE(changes(m_server.requests()).empty());
 }
 
 struct FailedNegotiation {
@@ -121,15 +185,18 @@ void PrintTo(const FailedNegotiation& param, std::ostream* out)
 
 class StrongSwanFailedNegotiation : public StrongSwanBackendTest, public testing::WithParamInterface<FailedNegotiation> { };
 
-// However the negotiation fails, the attempt is terminated and the tunnel ends down, never up.
-TEST_P(StrongSwanFailedNegotiation, TerminatesTheAttemptAndEndsDisconnected)
+// However the negotiation fails, the attempt is terminated, the connection and its secrets
+// leave the daemon, and only then the tunnel ends down, never up.
+TEST_P(StrongSwanFailedNegotiation, TerminatesUnloadsAndEndsDisconnected)
 {
     m_server.setAnswer("initiate", GetParam().answer);
     saveStartable();
     ASSERT_FALSE(m_strongSwan->startTunnel());
-    m_dispatch.runUntilIdle();
-    EXPECT_EQ(m_server.commands().back(), "terminate");
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
     EXPECT_EQ(*lastRequest("terminate")->arguments.value("ike"), "zavro");
+    EXPECT_EQ(*lastRequest("unload-conn")->arguments.value("name"), "zavro");
+    EXPECT_EQ(*lastRequest("unload-shared")->arguments.value("id"), "zavro-xauth");
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Connecting, Status::Disconnected }));
 }
 
@@ -144,8 +211,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StrongSwanFailedNegotiation,
 
 struct FailedStart {
     const char* name;
-    const char* command; // answered as below; nullptr: the daemon is not there at all
+    const char* command;
     FakeAnswer answer;
+    Commands unloads; // what the daemon is asked to forget afterwards
 };
 
 void PrintTo(const FailedStart& param, std::ostream* out)
@@ -155,30 +223,31 @@ void PrintTo(const FailedStart& param, std::ostream* out)
 
 class StrongSwanFailedStart : public StrongSwanBackendTest, public testing::WithParamInterface<FailedStart> { };
 
-TEST_P(StrongSwanFailedStart, ReportsAnErrorAndNoStatus)
+TEST_P(StrongSwanFailedStart, ReportsAnErrorAndNoStatusAndLeavesNothingLoaded)
 {
-    if (GetParam().command)
-        m_server.setAnswer(GetParam().command, GetParam().answer);
+    m_server.setAnswer(GetParam().command, GetParam().answer);
     saveStartable();
     auto error = m_strongSwan->startTunnel();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, vpn::ErrorCode::ConnectionFailed);
     EXPECT_EQ(m_strongSwan->status(), Status::Disconnected);
-    m_dispatch.runUntilIdle();
     EXPECT_TRUE(m_statuses.take().empty());
-    EXPECT_FALSE(lastRequest("initiate"));
+    auto commands = changes(m_server.requests());
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "initiate"), 0);
+    EXPECT_EQ(tail(commands, GetParam().unloads.size()), GetParam().unloads);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StrongSwanFailedStart,
-    testing::Values(FailedStart { "ConnectionRefused", "load-conn", FakeAnswer::failure("invalid connection") },
-        FailedStart { "SecretRefused", "load-shared", FakeAnswer::failure("loading shared secret failed") },
-        FailedStart { "UnknownCommand", "load-conn", FakeAnswer::rawBytes("\x00\x00\x00\x01\x02"s) },
-        FailedStart { "DaemonHangsUp", "load-conn", FakeAnswer::close() }),
+    testing::Values(FailedStart { "ConnectionRefused", "load-conn", FakeAnswer::failure("invalid connection"), kUnloads },
+        FailedStart { "SecretRefused", "load-shared", FakeAnswer::failure("loading shared secret failed"), kUnloads },
+        FailedStart { "UnknownCommand", "load-conn", FakeAnswer::rawBytes("\x00\x00\x00\x01\x02"s), kUnloads },
+        // The control connection is gone; the unloads come on a new one.
+        FailedStart { "DaemonHangsUp", "load-conn", FakeAnswer::close(), kUnloads }),
     [](const testing::TestParamInfo<FailedStart>& info) { return info.param.name; });
 
 TEST_F(StrongSwanBackendTest, NoDaemonAtThePathFailsTheStart)
 {
-    auto absent = std::make_shared<vpn::StrongSwanBackend>(m_directory / "absent.vici", m_file, m_keychain, kTimings);
+    auto absent = makeStrongSwan(m_directory / "absent.vici");
     ASSERT_FALSE(absent->save(startableConfiguration()));
     auto error = absent->startTunnel();
     ASSERT_TRUE(error);
@@ -190,80 +259,212 @@ TEST_F(StrongSwanBackendTest, NoDaemonAtThePathFailsTheStart)
 TEST_F(StrongSwanBackendTest, StaleSocketRefusesAndFailsTheStart)
 {
     auto path = m_directory / "stale.vici";
-    foundation::FileDescriptor stale(::socket(AF_UNIX, SOCK_STREAM, 0));
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(stale.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    auto refusing = std::make_shared<vpn::StrongSwanBackend>(path, m_file, m_keychain, kTimings);
+    auto stale = boundSocket(path);
+    ASSERT_TRUE(stale.valid());
+    auto refusing = makeStrongSwan(path);
     ASSERT_FALSE(refusing->save(startableConfiguration()));
     auto error = refusing->startTunnel();
     ASSERT_TRUE(error);
     EXPECT_NE(error->localizedDescription.find("cannot be reached"), std::string::npos) << error->localizedDescription;
 }
 
-TEST_F(StrongSwanBackendTest, DaemonEventsMoveTheStatus)
+// A daemon whose queue of connections is full is waited for within the command's deadline.
+TEST_F(StrongSwanBackendTest, FullConnectionQueueFailsTheStartWithThatReason)
+{
+    auto path = m_directory / "full.vici";
+    auto listener = boundSocket(path);
+    ASSERT_EQ(::listen(listener.get(), 0), 0);
+    // Listening with no room: this one waits to be accepted, and fills the queue.
+    auto address = addressOf(path);
+    foundation::FileDescriptor waiting(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(::connect(waiting.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    auto full = makeStrongSwan(path);
+    ASSERT_FALSE(full->save(startableConfiguration()));
+    auto error = full->startTunnel();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->localizedDescription.find("queue of connections stayed full"), std::string::npos) << error->localizedDescription;
+}
+
+// Anyone else who could bind the daemon's path gets neither the connection nor a secret.
+TEST_F(StrongSwanBackendTest, SocketServedByAnotherUserReceivesNoSecret)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "serving the socket as another user needs root";
+    auto path = m_directory / "other.vici";
+    auto listener = listeningAsAnotherUser(path);
+    ASSERT_TRUE(listener.valid());
+    FakeViciServer impostor(path, std::move(listener));
+    auto backend = makeStrongSwan(path);
+    ASSERT_FALSE(backend->save(startableConfiguration()));
+    auto error = backend->startTunnel();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->localizedDescription.find("served by user 65534"), std::string::npos) << error->localizedDescription;
+    auto commands = impostor.commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "load-shared"), 0) << testing::PrintToString(commands);
+}
+
+// A rekey, and the old IKE SA going down in a re-authentication, keep the tunnel up: no report.
+TEST_F(StrongSwanBackendTest, RekeysAndAnOldSaGoingDownChangeNothingWhileTheDaemonHoldsTheTunnel)
 {
     connect();
     m_server.emit("child-rekey", updownEvent(true));
-    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
-    EXPECT_EQ(m_statuses.take(), (Reports { Status::Reasserting, Status::Connected }));
-
-    // Another connection of the same daemon changes nothing here.
-    m_server.emit("child-updown", updownEvent(false, "other"));
+    m_server.emit("ike-rekey", updownEvent(true));
     m_server.emit("ike-updown", updownEvent(false));
-    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
-    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
-
-    m_server.emit("child-updown", updownEvent(true));
-    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+    // Another connection of the same daemon changes nothing either; then the tunnel really
+    // goes, and that report is the first.
+    m_server.emit("child-updown", updownEvent(false, "other"));
+    m_server.setTunnelUp(false);
     m_server.emit("child-updown", updownEvent(false));
     ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
-    EXPECT_EQ(m_statuses.take(), (Reports { Status::Connected, Status::Disconnected }));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
+    EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
 }
 
 TEST_F(StrongSwanBackendTest, DaemonGoingAwayDisconnectsAndTheNextStartReachesItAgain)
 {
-    connect();
-    m_server.closeConnections();
+    auto path = m_directory / "restarting.vici";
+    auto daemon = std::make_unique<FakeViciServer>(path);
+    auto backend = makeStrongSwan(path);
+    ASSERT_FALSE(backend->save(startableConfiguration()));
+    ASSERT_FALSE(backend->startTunnel());
+    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+    m_statuses.take();
+
+    daemon.reset();
     ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
 
-    ASSERT_FALSE(m_strongSwan->startTunnel());
-    m_dispatch.runUntilIdle();
-    EXPECT_EQ(m_strongSwan->status(), Status::Connected);
-    EXPECT_TRUE(m_server.waitForRegistration("ike-updown"));
+    daemon = std::make_unique<FakeViciServer>(path);
+    ASSERT_FALSE(backend->startTunnel());
+    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+    EXPECT_TRUE(daemon->tunnelUp());
 }
 
-TEST_F(StrongSwanBackendTest, StopTerminatesAConnectedTunnel)
+TEST_F(StrongSwanBackendTest, StopTerminatesUnloadsThenDisconnects)
 {
     connect();
     m_strongSwan->stopTunnel();
     EXPECT_EQ(m_strongSwan->status(), Status::Disconnecting);
-    m_dispatch.runUntilIdle();
-    EXPECT_EQ(m_server.commands().back(), "terminate");
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnecting, Status::Disconnected }));
+    EXPECT_FALSE(m_server.tunnelUp());
 }
 
-// The stop's termination runs first and leaves the new start alone.
+// The stop's termination runs first and leaves the new start, and what it loaded, alone.
 TEST_F(StrongSwanBackendTest, StartRightAfterAStopConnectsAgain)
 {
     connect();
     m_strongSwan->stopTunnel();
     ASSERT_FALSE(m_strongSwan->startTunnel());
-    m_dispatch.runUntilIdle();
-    auto commands = m_server.commands();
-    EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()), (std::vector<std::string> { "terminate", "initiate" }));
-    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnecting, Status::Connecting, Status::Connected }));
+    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+    auto commands = changes(m_server.requests());
+    auto lastLoad = std::find(commands.rbegin(), commands.rend(), "load-conn");
+    ASSERT_NE(lastLoad, commands.rend());
+    Commands sinceLoad(lastLoad.base(), commands.end());
+    EXPECT_EQ(std::count(sinceLoad.begin(), sinceLoad.end(), "unload-conn"), 0) << testing::PrintToString(commands);
+    EXPECT_EQ(commands.back(), "initiate");
+    EXPECT_TRUE(m_server.tunnelUp());
 }
 
 TEST_F(StrongSwanBackendTest, StopOfATunnelThatIsNotUpDoesNothing)
 {
     saveStartable();
     m_strongSwan->stopTunnel();
-    m_dispatch.runUntilIdle();
-    EXPECT_TRUE(m_server.requests().empty());
+    EXPECT_TRUE(changes(m_server.requests()).empty());
     EXPECT_TRUE(m_statuses.take().empty());
+}
+
+// A new process over a daemon that still holds the tunnel: connected from the start, and a
+// stop takes the tunnel down.
+TEST_F(StrongSwanBackendTest, RelaunchReadsTheTunnelUpFromTheDaemon)
+{
+    saveStartable();
+    m_server.setTunnelUp(true);
+    m_strongSwan = makeStrongSwan(m_server.path());
+    EXPECT_EQ(m_strongSwan->status(), Status::Connected);
+    m_strongSwan->stopTunnel();
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_FALSE(m_server.tunnelUp());
+    EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
+}
+
+// Status 1 comes only once the tunnel is terminated: what the screen shows and the tunnel agree.
+TEST_F(StrongSwanBackendTest, MalformedEventTerminatesTheTunnelBeforeReportingDisconnected)
+{
+    connect();
+    std::promise<Commands> atDisconnected;
+    m_strongSwan->setStatusHandler([&](Status status) {
+        if (status == Status::Disconnected)
+            atDisconnected.set_value(changes(m_server.requests()));
+    });
+    m_server.emitRaw("child-updown", "\x00\x00\x00\x02\x09\x00"s);
+    auto future = atDisconnected.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    auto commands = future.get();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "terminate"), 1) << testing::PrintToString(commands);
+    EXPECT_FALSE(m_server.tunnelUp());
+    m_strongSwan->setStatusHandler({});
+}
+
+struct Withheld {
+    const char* name;
+    const char* command;
+    Status meanwhile;
+};
+
+void PrintTo(const Withheld& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
+class StrongSwanWithheldAnswer : public StrongSwanBackendTest, public testing::WithParamInterface<Withheld> { };
+
+// However long the daemon takes, asking for the status never waits for it.
+TEST_P(StrongSwanWithheldAnswer, StatusAnswersMeanwhile)
+{
+    // Deadlines far beyond the test, so only the release ends the wait.
+    m_strongSwan = makeStrongSwan(m_server.path(), { .command = std::chrono::seconds(60), .negotiation = std::chrono::seconds(60) });
+    saveStartable();
+    m_server.withhold(GetParam().command);
+    auto start = std::async(std::launch::async, [this] { return m_strongSwan->startTunnel(); });
+    ASSERT_TRUE(m_server.waitForWithheld());
+    auto status = std::async(std::launch::async, [this] { return m_strongSwan->status(); });
+    EXPECT_EQ(status.get(), GetParam().meanwhile);
+    EXPECT_TRUE(m_server.waitForWithheld()) << "the answer went out before the status was read";
+    m_server.release();
+    EXPECT_FALSE(start.get());
+    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrongSwanWithheldAnswer,
+    testing::Values(Withheld { "Registration", "register", Status::Disconnected }, Withheld { "Initiate", "initiate", Status::Connecting }),
+    [](const testing::TestParamInfo<Withheld>& info) { return info.param.name; });
+
+// The daemon drops every connection at some packet of a start: whatever it hit, the start
+// ends in the daemon's own state, and somebody still hears the daemon afterwards.
+TEST_F(StrongSwanBackendTest, DroppedConnectionsDuringAStartEndInTheDaemonsState)
+{
+    saveStartable();
+    std::mt19937 random(19);
+    std::uniform_int_distribution<int> packet(1, 12);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        m_server.dropAtPacket(packet(random));
+        if (!m_strongSwan->startTunnel()) {
+            ASSERT_TRUE(m_statuses.waitForOneOf({ Status::Connected, Status::Disconnected }));
+        }
+        auto status = m_strongSwan->status();
+        ASSERT_EQ(status, m_server.tunnelUp() ? Status::Connected : Status::Disconnected);
+        m_server.dropAtPacket(0);
+        if (status == Status::Connected) {
+            m_server.setTunnelUp(false);
+            m_server.emit("ike-updown", updownEvent(false));
+            ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected)) << "nobody heard the tunnel go down";
+        }
+        m_statuses.take();
+    }
 }
 
 }

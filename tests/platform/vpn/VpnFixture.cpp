@@ -20,7 +20,7 @@ keychain::ItemQuery itemNamed(const std::string& name)
     return { keychain::ItemClass::GenericPassword, { name.begin(), name.end() }, { name.begin(), name.end() } };
 }
 
-keychain::Bytes VpnFixture::addItem(const std::string& name)
+keychain::Bytes VpnFiles::addItem(const std::string& name)
 {
     auto query = itemNamed(name);
     m_keychain.deleteItem(query);
@@ -28,7 +28,7 @@ keychain::Bytes VpnFixture::addItem(const std::string& name)
     return *m_keychain.copyMatchingPersistentReference(query).value;
 }
 
-vpn::Configuration VpnFixture::startableConfiguration()
+vpn::Configuration VpnFiles::startableConfiguration()
 {
     vpn::IPSecProtocol protocol;
     protocol.username = "user";

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/vpn/ViciConnection.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vpn {
+
+// Listens to the daemon's events on a connection and a thread of its own. When the daemon
+// closes the connection the watcher registers again (if its owner still wants events), so
+// nothing the owner relies on waits for a reader that is ending. Its lock is never held
+// across a connect, a send or a receive, and no handler runs under it.
+class ViciEventWatcher {
+public:
+    struct Handlers {
+        // Registered, the first time or again: what happened while nobody listened is unknown.
+        std::function<void()> registered;
+        std::function<void(const ViciPacket&)> event;
+        // Listening ended although it was wanted: the daemon could not be registered with
+        // again, or it sent something that is no packet.
+        std::function<void(const ViciError&)> lost;
+        // Asked when the daemon closed the connection: whether to register again.
+        std::function<bool()> keepListening;
+    };
+
+    ViciEventWatcher(std::filesystem::path socket, std::vector<std::string> events, std::chrono::milliseconds timeout, Handlers handlers);
+    ~ViciEventWatcher();
+
+    ViciEventWatcher(const ViciEventWatcher&) = delete;
+    ViciEventWatcher& operator=(const ViciEventWatcher&) = delete;
+
+    // Starts listening unless it listens already, and returns at once.
+    void startListening();
+    // Starts listening unless it listens already; returns once registered, or why it could not.
+    std::optional<ViciError> listen();
+    // Ends listening for good; handlers are not called after it returns.
+    void stop();
+
+private:
+    enum class State { Idle, Wanted, Listening, Stopped };
+
+    void run();
+    std::optional<ViciError> registerWithRetries();
+    std::optional<ViciError> registerOnce();
+    ViciError readEvents(ViciConnection& connection);
+
+    const std::filesystem::path m_socket;
+    const std::vector<std::string> m_events;
+    const std::chrono::milliseconds m_timeout;
+    const Handlers m_handlers;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state { State::Idle };
+    // Counts finished registration attempts, so listen() knows when its own has ended.
+    std::uint64_t m_attempts { 0 };
+    std::optional<ViciError> m_lastFailure;
+    // Held while registering or listening, so stop() can end a receive that would wait forever.
+    std::shared_ptr<ViciConnection> m_connection;
+    std::thread m_thread;
+};
+
+}
