@@ -431,7 +431,9 @@ const std::shared_ptr<ui::TableView>& MemberZavroViewController::tableZavroTView
         m_tableZavroTView->setCellForRow([weakSelf = weakSelf()](ui::TableView& table, int row) -> std::shared_ptr<ui::TableViewCell> {
             auto cell = std::static_pointer_cast<MemberZavroTTableCell>(table.dequeueReusableCell(kTaskCellIdentifier));
             auto self = weakSelf.lock();
-            if (!self)
+            // A new list moves and resizes the tables before it reloads them: a row of the
+            // previous list can come into view meanwhile, to be replaced by the reload.
+            if (!self || static_cast<std::size_t>(row) >= self->m_dataZavroTArray.size())
                 return cell;
             cell->setModel(self->m_dataZavroTArray.at(static_cast<std::size_t>(row)));
             cell->setZavroFreeTaskBlock([weakSelf](std::shared_ptr<ZavroFreeTaskModel> task) {
@@ -466,7 +468,8 @@ const std::shared_ptr<ui::TableView>& MemberZavroViewController::tableZavroBView
         m_tableZavroBView->setCellForRow([weakSelf = weakSelf()](ui::TableView& table, int row) -> std::shared_ptr<ui::TableViewCell> {
             auto cell = std::static_pointer_cast<MemberZavroBTableCell>(table.dequeueReusableCell(kExchangeCellIdentifier));
             auto self = weakSelf.lock();
-            if (!self)
+            // As for the tasks.
+            if (!self || static_cast<std::size_t>(row) >= self->m_dataZavroBArray.size())
                 return cell;
             cell->setModel(self->m_dataZavroBArray.at(static_cast<std::size_t>(row)));
             cell->setZavroFreeTaskBlock([weakSelf](std::shared_ptr<ZavroFreeExchangeModel> offer) {

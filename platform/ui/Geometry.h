@@ -61,6 +61,18 @@ struct Rect {
     {
         return x() < other.right() && other.x() < right() && y() < other.bottom() && other.y() < bottom();
     }
+    // The common part; an empty rectangle when they do not overlap.
+    constexpr Rect intersection(const Rect& other) const
+    {
+        if (!intersects(other))
+            return {};
+        double left = x() > other.x() ? x() : other.x();
+        double top = y() > other.y() ? y() : other.y();
+        double rightEdge = right() < other.right() ? right() : other.right();
+        double bottomEdge = bottom() < other.bottom() ? bottom() : other.bottom();
+        return { left, top, rightEdge - left, bottomEdge - top };
+    }
+    constexpr bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
 
     bool operator==(const Rect&) const = default;
 };

@@ -24,23 +24,41 @@ void setColor(cairo_t* cr, const Color& color)
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
 }
 
-// The rounded rectangle of a layer: the radius (at most half the shorter side) on the chosen
-// corners only.
-void layerPath(cairo_t* cr, const Layer& layer, double width, double height)
+// The rounded rectangle of a layer: the radius (at most half the shorter side of the view) on
+// the chosen corners only, around `shape`.
+void layerPath(cairo_t* cr, const Layer& layer, double radius, const Rect& shape)
 {
-    double radius = std::clamp(layer.cornerRadius(), 0.0, std::min(width, height) / 2);
     auto cornerRadius = [&](Corner corner) { return hasCorner(layer.maskedCorners(), corner) ? radius : 0.0; };
     constexpr double quarter = std::numbers::pi / 2;
+    double left = shape.x();
+    double top = shape.y();
+    double right = shape.right();
+    double bottom = shape.bottom();
     cairo_new_path(cr);
     double r = cornerRadius(Corner::TopLeft);
-    cairo_arc(cr, r, r, r, 2 * quarter, 3 * quarter);
+    cairo_arc(cr, left + r, top + r, r, 2 * quarter, 3 * quarter);
     r = cornerRadius(Corner::TopRight);
-    cairo_arc(cr, width - r, r, r, 3 * quarter, 4 * quarter);
+    cairo_arc(cr, right - r, top + r, r, 3 * quarter, 4 * quarter);
     r = cornerRadius(Corner::BottomRight);
-    cairo_arc(cr, width - r, height - r, r, 0, quarter);
+    cairo_arc(cr, right - r, bottom - r, r, 0, quarter);
     r = cornerRadius(Corner::BottomLeft);
-    cairo_arc(cr, r, height - r, r, quarter, 2 * quarter);
+    cairo_arc(cr, left + r, bottom - r, r, quarter, 2 * quarter);
     cairo_close_path(cr);
+}
+
+// The part of a view's rectangle, in its own coordinates, that its paths need: a side further
+// than `margin` outside the clip is moved in to that distance. Cairo keeps path coordinates in
+// fixed point, which a view millions of points tall (a table of a million rows) overflows, and
+// nothing past the clip shows anyway.
+Rect pathShape(cairo_t* cr, double width, double height, double margin)
+{
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    double left = std::max(0.0, clipLeft - margin);
+    double top = std::max(0.0, clipTop - margin);
+    double right = std::max(left, std::min(width, clipRight + margin));
+    double bottom = std::max(top, std::min(height, clipBottom + margin));
+    return { left, top, right - left, bottom - top };
 }
 
 bool isRounded(const Layer& layer)
@@ -68,20 +86,23 @@ void drawView(cairo_t* cr, const View& view)
     if (translucent)
         cairo_push_group(cr);
 
+    double radius = std::clamp(layer.cornerRadius(), 0.0, std::min(width, height) / 2);
+    // Beyond a corner's arc and the border's width, so what the clip shows is unchanged.
+    Rect shape = pathShape(cr, width, height, radius + std::max(0.0, layer.borderWidth()) + 1);
+    auto outline = [&] {
+        if (isRounded(layer))
+            layerPath(cr, layer, radius, shape);
+        else
+            cairo_rectangle(cr, shape.x(), shape.y(), shape.width(), shape.height());
+    };
     if (!view.backgroundColor().isClear()) {
         setColor(cr, view.backgroundColor());
-        if (isRounded(layer))
-            layerPath(cr, layer, width, height);
-        else
-            cairo_rectangle(cr, 0, 0, width, height);
+        outline();
         cairo_fill(cr);
     }
     cairo_save(cr);
     if (clips) {
-        if (isRounded(layer))
-            layerPath(cr, layer, width, height);
-        else
-            cairo_rectangle(cr, 0, 0, width, height);
+        outline();
         cairo_clip(cr);
     }
     Point origin = view.bounds().origin;
@@ -95,7 +116,7 @@ void drawView(cairo_t* cr, const View& view)
         // The border lies inside the bounds and follows the rounded corners: stroke the
         // outline twice as wide and keep the inner half.
         cairo_save(cr);
-        layerPath(cr, layer, width, height);
+        layerPath(cr, layer, radius, shape);
         cairo_clip_preserve(cr);
         cairo_set_line_width(cr, layer.borderWidth() * 2);
         setColor(cr, layer.borderColor());

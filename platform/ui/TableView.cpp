@@ -1,6 +1,8 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,13 +93,51 @@ void TableView::layoutSubviews()
     setContentOffset(contentOffset());
 }
 
+void TableView::positionInWindowChanged()
+{
+    layoutRows();
+    View::positionInWindowChanged();
+}
+
+Rect TableView::shownArea() const
+{
+    // The area is carried up the tree in each ancestor's coordinates, then back down.
+    Rect area = bounds();
+    Point shift;
+    const View* view = this;
+    std::shared_ptr<View> holder;
+    while (auto parent = view->superview()) {
+        double dx = view->x() - view->bounds().x();
+        double dy = view->y() - view->bounds().y();
+        area.origin = { area.x() + dx, area.y() + dy };
+        shift = { shift.x + dx, shift.y + dy };
+        holder = std::move(parent);
+        view = holder.get();
+        if (view->layer().masksToBounds())
+            area = area.intersection(view->bounds());
+    }
+    Rect limit = view->bounds();
+    if (!dynamic_cast<const Window*>(view))
+        limit = limit.intersection({ limit.origin, Screen::main().bounds().size });
+    area = area.intersection(limit);
+    if (area.isEmpty())
+        return {};
+    return { area.x() - shift.x, area.y() - shift.y, area.width(), area.height() };
+}
+
 void TableView::layoutRows()
 {
     if (m_rowHeight <= 0)
         return;
-    double top = contentOffset().y;
-    int first = std::max(0, static_cast<int>(std::floor(top / m_rowHeight)));
-    int last = std::min(m_rowCount - 1, static_cast<int>(std::ceil((top + height()) / m_rowHeight)) - 1);
+    Rect shown = shownArea();
+    // Clamped before it becomes a row number, so a far offset cannot overflow one.
+    auto rowAt = [&](double y) { return std::clamp(y / m_rowHeight, -1.0, static_cast<double>(m_rowCount)); };
+    int first = 0;
+    int last = -1;
+    if (!shown.isEmpty()) {
+        first = std::max(0, static_cast<int>(std::floor(rowAt(shown.y()))));
+        last = std::min(m_rowCount - 1, static_cast<int>(std::ceil(rowAt(shown.bottom()))) - 1);
+    }
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         if (it->first < first || it->first > last) {
             enqueue(it->second);

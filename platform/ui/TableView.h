@@ -13,9 +13,12 @@ namespace ui {
 
 class TableViewCell;
 
-// A scrolling list of rows of one fixed height in one section. Only visible rows exist as
-// views; rows that scroll away or are reloaded go back to the queue of their identifier.
-// No separators and no scroll indicators are drawn.
+// A scrolling list of rows of one fixed height in one section. Only rows its window shows
+// exist as views, however tall the table is: rows in its bounds, inside every ancestor that
+// clips and inside the window (outside a window, a screen-sized area at the root of its tree).
+// Rows are made as scrolling or moving the table or an ancestor brings them into view; rows
+// that leave it or are reloaded go back to the queue of their identifier. No separators and
+// no scroll indicators are drawn.
 class TableView : public View {
 public:
     using NumberOfRows = std::function<int(TableView&)>;
@@ -66,8 +69,11 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void positionInWindowChanged() override;
 
 private:
+    // The part of the bounds that can be seen, in the table's coordinates; empty when none.
+    Rect shownArea() const;
     void layoutRows();
     void enqueue(const std::shared_ptr<TableViewCell>& cell);
 

@@ -32,10 +32,21 @@ void View::animate(double, const std::function<void()>& animations, std::functio
 
 void View::setFrame(const Rect& frame)
 {
+    if (frame == m_frame)
+        return;
     bool resized = frame.size != m_frame.size;
     m_frame = frame;
     if (resized)
         layoutSubviews();
+    positionInWindowChanged();
+}
+
+void View::setBoundsOrigin(Point origin)
+{
+    if (origin == m_boundsOrigin)
+        return;
+    m_boundsOrigin = origin;
+    notifySubviewsOfPosition();
 }
 
 void View::setCenter(Point center)
@@ -80,6 +91,7 @@ void View::addSubview(const std::shared_ptr<View>& view)
     view->removeFromSuperview();
     view->m_superview = weak_from_this();
     m_subviews.push_back(view);
+    view->positionInWindowChanged();
 }
 
 void View::removeFromSuperview()
@@ -206,6 +218,20 @@ void View::drawContent(cairo_t*) const
 
 void View::layoutSubviews()
 {
+}
+
+void View::positionInWindowChanged()
+{
+    notifySubviewsOfPosition();
+}
+
+void View::notifySubviewsOfPosition()
+{
+    // By index and holding each child: a child may change this view's subviews.
+    for (std::size_t i = 0; i < m_subviews.size(); ++i) {
+        auto child = m_subviews[i];
+        child->positionInWindowChanged();
+    }
 }
 
 }

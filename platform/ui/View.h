@@ -106,9 +106,16 @@ public:
 protected:
     // Called after the frame's size changed.
     virtual void layoutSubviews();
-    void setBoundsOrigin(Point origin) { m_boundsOrigin = origin; }
+    // Called on a view, then on its subviews, when where it lies in its window may have
+    // changed: its own or an ancestor's frame changed, an ancestor scrolled, or it was added
+    // to a parent.
+    virtual void positionInWindowChanged();
+    // Scrolls the content; the subviews hear of it.
+    void setBoundsOrigin(Point origin);
 
 private:
+    void notifySubviewsOfPosition();
+
     Rect m_frame;
     Point m_boundsOrigin;
     Color m_backgroundColor { Color::clear() };

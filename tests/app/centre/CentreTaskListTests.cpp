@@ -109,6 +109,26 @@ TEST_F(CentreTest, AnEmptyListAfterTasksFoldsTheTaskTable)
     EXPECT_DOUBLE_EQ(screen->zavroLineView()->y(), screen->zavroIntegralView()->bottom() + ZavroDesignUnits::current().h(21));
 }
 
+// The offers move up and grow over rows the previous list had; only the new offer shows.
+TEST_F(CentreTest, AShorterListAfterALongOneShowsOnlyItsOwnOffers)
+{
+    std::string offers;
+    for (int i = 0; i < 10; ++i)
+        offers += std::string(i > 0 ? "," : "") + R"({"id":"1","name":"1天会员","reward":"1","score":"20"})";
+    answers.set("api/ZWtask", json(R"({"code":200,"msg":"成功","data":{"task":[)" + std::string(kAdTask) + "," + kRateTask + ","
+        + kThirdTask + R"(],"exchange":[)" + offers + "]}}"));
+    show();
+    answers.set("api/ZWtask", json(R"({"code":200,"msg":"成功","data":{"task":[],"exchange":[{"id":"2","name":"7天会员","score":"120"}]}})"));
+    screen->zavroGetTaskListAction();
+    ASSERT_TRUE(waitForAnswers("api/ZWtask", 2));
+
+    const auto& table = *screen->tableZavroBView();
+    ASSERT_EQ(table.numberOfRows(), 1);
+    EXPECT_EQ(table.subviews().size(), 1u);
+    ASSERT_TRUE(offerRow(0));
+    EXPECT_EQ(offerRow(0)->zavroInfoLabel()->text(), "120积分");
+}
+
 TEST_F(CentreTest, PressingARowOutsideItsButtonDoesNothing)
 {
     show();

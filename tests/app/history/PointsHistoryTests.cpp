@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -111,6 +112,39 @@ TEST_F(PointsHistoryTest, ListsTheEntriesInTheAnswersOrderWithTheirSigns)
         EXPECT_EQ(cell->zavroNumberLabel()->textColor(), ui::Color::hex("#5B94EF")) << "one colour for both signs";
     }
     EXPECT_EQ(row(0)->zavroInfoLabel()->text(), ZavroTools::shareInstance().getZavroTimeWithSeconds("1700000300", "yyyy-MM-dd HH:mm:ss"));
+}
+
+// Dragging the list brings entries into view, each row showing its own entry, and only the
+// rows the list shows have views.
+TEST_F(PointsHistoryTest, DraggingBringsEntriesIntoViewWithTheirOwnContent)
+{
+    std::string entries;
+    for (int i = 0; i < 2000; ++i) {
+        std::string n = std::to_string(i);
+        entries += std::string(i > 0 ? "," : "") + R"({"name":"记录)" + n + R"(","score":")" + n + R"(","type":"1","addtime":"0"})";
+    }
+    show(pointsLog(entries));
+
+    const auto& table = *screen->tableZavroView();
+    for (int drag = 0; drag <= 4; ++drag) {
+        SCOPED_TRACE(drag);
+        if (drag > 0) {
+            window->touchDown({ 100, 600 });
+            window->touchMove({ 100, 350 });
+            window->touchMove({ 100, 100 });
+            window->touchUp({ 100, 100 });
+        }
+        ASSERT_DOUBLE_EQ(table.contentOffset().y, drag * 500.0);
+        int first = static_cast<int>(std::floor(table.contentOffset().y / table.rowHeight()));
+        int last = static_cast<int>(std::ceil((table.contentOffset().y + table.height()) / table.rowHeight())) - 1;
+        EXPECT_EQ(table.subviews().size(), static_cast<std::size_t>(last - first + 1));
+        for (int index = first; index <= last; ++index) {
+            auto cell = row(index);
+            ASSERT_TRUE(cell) << index;
+            EXPECT_EQ(cell->zavroTitleLabel()->text(), "记录" + std::to_string(index));
+            EXPECT_EQ(cell->zavroNumberLabel()->text(), "+" + std::to_string(index));
+        }
+    }
 }
 
 struct EntryCase {

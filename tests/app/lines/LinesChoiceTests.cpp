@@ -80,6 +80,30 @@ TEST_F(LinesScreenTest, RowTapMarksOneRecordReportsAtOnceRedrawsAfterHalfASecond
     EXPECT_EQ(chosenLines.size(), 1u);
 }
 
+// A tap after the list was dragged chooses the row under the finger.
+TEST_F(LinesScreenTest, ATapAfterDraggingChoosesTheRowUnderIt)
+{
+    for (int i = 4; i <= 60; ++i)
+        lines->push_back(line(("线路 " + std::to_string(i)).c_str(), "日本", 0, 60));
+    open(1);
+    const auto& table = *screen->tableZavroView();
+    ui::Point top = table.convertToWindow(table.bounds().origin);
+    window->touchDown({ 100, top.y + 400 });
+    window->touchMove({ 100, top.y + 200 });
+    window->touchMove({ 100, top.y + 10 });
+    window->touchUp({ 100, top.y + 10 });
+    ASSERT_DOUBLE_EQ(table.contentOffset().y, 390);
+
+    // The row 390 + 100 points down the list.
+    int row = static_cast<int>((390 + 100) / table.rowHeight());
+    ASSERT_TRUE(cell(row));
+    EXPECT_EQ(cell(row)->zavroCountryLabel()->text(), (*lines)[static_cast<std::size_t>(row)]->xianlu().value_or(""));
+    window->tap({ 100, top.y + 100 });
+    dispatch.runUntilIdle();
+    ASSERT_EQ(chosenLines.size(), 1u);
+    EXPECT_EQ(chosenLines[0].second, (*lines)[static_cast<std::size_t>(row)]);
+}
+
 TEST_F(LinesScreenTest, BackTapBeforeTheDelayedExitLeavesAtOnceAndTheExitThenDoesNothing)
 {
     auto other = std::make_shared<ui::ViewController>();

@@ -18,6 +18,16 @@ TEST(Geometry, RightAndBottomEdgesAreOriginPlusSizeAndLieOutside)
     EXPECT_FALSE(rect.contains({ 20, 60 }));
 }
 
+TEST(Geometry, IntersectionIsTheCommonPartAndEmptyWithoutOne)
+{
+    ui::Rect rect { 10, 20, 30, 40 };
+    EXPECT_EQ(rect.intersection({ 0, 50, 100, 100 }), (ui::Rect { 10, 50, 30, 10 }));
+    EXPECT_EQ(rect.intersection({ 15, 25, 5, 5 }), (ui::Rect { 15, 25, 5, 5 }));
+    EXPECT_TRUE(rect.intersection({ 40, 20, 10, 10 }).isEmpty()) << "touching edges share nothing";
+    EXPECT_TRUE(rect.intersection({ -50, -50, 10, 10 }).isEmpty());
+    EXPECT_FALSE(rect.isEmpty());
+}
+
 TEST(Geometry, FrameSettersKeepWhatTheyPromise)
 {
     ui::View view({ 10, 20, 30, 40 });

@@ -103,6 +103,34 @@ TEST(Renderer, AlphaBlendsAndChosenCornersOnlyAreRounded)
     EXPECT_TRUE(near(surface.pixel(1, 98), ui::Color::white(0.5, 1)));
 }
 
+// Tens of millions of points, as a table of a million rows is: more than cairo's fixed-point
+// path coordinates hold.
+TEST(Renderer, AViewFarTallerThanTheSurfaceDrawsItsVisiblePartAndClipsItsChildren)
+{
+    auto root = std::make_shared<ui::View>(ui::Rect { 0, 0, 100, 100 });
+    root->setBackgroundColor(ui::Color::white());
+    auto tall = std::make_shared<ui::View>(ui::Rect { 0, 20, 100, 75'000'000 });
+    tall->setBackgroundColor(red);
+    tall->layer().setCornerRadius(10);
+    tall->layer().setMaskedCorners(ui::Corner::Top);
+    tall->layer().setMasksToBounds(true);
+    tall->layer().setBorderWidth(2);
+    tall->layer().setBorderColor(blue);
+    auto child = std::make_shared<ui::View>(ui::Rect { 20, 30, 60, 20 });
+    child->setBackgroundColor(green);
+    tall->addSubview(child);
+    root->addSubview(tall);
+
+    auto surface = ui::Renderer(2).render(*root);
+    auto at = [&](double x, double y) { return surface.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)); };
+    EXPECT_TRUE(near(at(50, 10), ui::Color::white()));
+    EXPECT_TRUE(near(at(1, 21), ui::Color::white())) << "the top corner stays rounded";
+    EXPECT_TRUE(near(at(50, 30), red));
+    EXPECT_TRUE(near(at(50, 99), red)) << "no border where the view goes on past the surface";
+    EXPECT_TRUE(near(at(0.5, 70), blue));
+    EXPECT_TRUE(near(at(50, 60), green));
+}
+
 TEST(Renderer, ImagesFillTheirViewAndMissingOnesDrawNothing)
 {
     test_support::LogCapture log;
