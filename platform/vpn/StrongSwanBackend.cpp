@@ -113,6 +113,10 @@ StrongSwanBackend::~StrongSwanBackend()
     }
     m_events.stop();
     m_commands.stop();
+    // A stop asked for is carried out even when the process ends before the command thread
+    // came to it: the tunnel outlives the application only when it was left up.
+    if (status() == Status::Disconnecting)
+        finishStop();
 }
 
 ViciDeadline StrongSwanBackend::commandDeadline() const

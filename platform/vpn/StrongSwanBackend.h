@@ -40,7 +40,7 @@ struct StrongSwanTimings {
 // that changes the daemon's state run one after another on a thread of their own. Whenever
 // the tunnel goes down here (a stop, a failed start, a drop) it is terminated and the
 // connection and its secrets are unloaded; a tunnel still up when the process ends stays up
-// with what it needs. No lock is held across the daemon's socket: status() never waits on it.
+// with what it needs, one being stopped is stopped before the backend goes. No lock is held across the daemon's socket: status() never waits on it.
 class StrongSwanBackend final : public Backend {
 public:
     // The daemon's own control socket when none is named.

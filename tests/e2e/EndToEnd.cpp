@@ -12,11 +12,12 @@ namespace e2e {
 namespace {
 
 LocalServiceRun startService(const std::filesystem::path& folder, const std::filesystem::path& certificate,
-    const std::filesystem::path& key, const std::vector<std::string>& arguments)
+    const std::filesystem::path& key, const std::vector<std::string>& arguments, const std::vector<std::string>& launcher)
 {
-    std::vector<std::string> command { ZAVRO_LOCALSERVICE_BINARY, "--port", "0", "--cert", certificate.string(),
+    std::vector<std::string> command = launcher;
+    command.insert(command.end(), { ZAVRO_LOCALSERVICE_BINARY, "--port", "0", "--cert", certificate.string(),
         "--key", key.string(), "--state", (folder / "service-state.json").string(),
-        "--request-log", (folder / "requests.log").string() };
+        "--request-log", (folder / "requests.log").string() });
     command.insert(command.end(), arguments.begin(), arguments.end());
     LocalServiceRun run { std::make_unique<SpawnedProcess>(command, folder / "service.log"), {} };
 
@@ -53,16 +54,17 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-LocalServiceRun startLocalService(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+LocalServiceRun startLocalService(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+    const std::vector<std::string>& launcher)
 {
     const auto& certificates = test_support::TestCertificates::shared();
-    return startService(folder, certificates.certificate("server"), certificates.key("server"), arguments);
+    return startService(folder, certificates.certificate("server"), certificates.key("server"), arguments, launcher);
 }
 
 LocalServiceRun startUntrustedLocalService(const std::filesystem::path& folder)
 {
     const auto& certificates = test_support::TestCertificates::shared();
-    return startService(folder, certificates.untrustedCertificate(), certificates.untrustedKey(), {});
+    return startService(folder, certificates.untrustedCertificate(), certificates.untrustedKey(), {}, {});
 }
 
 void prepareSimulatorEnvironment(test_support::ScopedEnvironment& environment, const std::filesystem::path& work,

@@ -19,12 +19,14 @@ std::string contents(const std::filesystem::path& file);
 std::vector<std::string> linesOf(const std::string& text);
 
 // The local service as built here on a free port of 127.0.0.1, its state, request log and
-// output in `folder`; `arguments` adds flags (faults). Stopped when it goes.
+// output in `folder`; `arguments` adds flags (faults), `launcher` runs it (ip netns exec NS).
+// Stopped when it goes.
 struct LocalServiceRun {
     std::unique_ptr<SpawnedProcess> process;
     std::string port; // empty when it did not come up; its output tells why
 };
-LocalServiceRun startLocalService(const std::filesystem::path& folder, const std::vector<std::string>& arguments = {});
+LocalServiceRun startLocalService(const std::filesystem::path& folder, const std::vector<std::string>& arguments = {},
+    const std::vector<std::string>& launcher = {});
 // The same with a certificate from a CA that no client trusts.
 LocalServiceRun startUntrustedLocalService(const std::filesystem::path& folder);
 

@@ -1,22 +1,17 @@
 #include "core/tunnel/ZavroAcceManager.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Value.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/vpn/Manager.h"
 #include "platform/vpn/StrongSwanBackend.h"
+#include "support/IpsecLab.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDirectory.h"
-#include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
-#include <fstream>
 #include <iostream>
-#include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -90,95 +85,12 @@ private:
     std::vector<Report> m_reports;
 };
 
-// Why this machine cannot run the test, or nothing when it can.
-std::optional<std::string> missingPrerequisite()
-{
-    if (::geteuid() != 0)
-        return "the real-tunnel test needs root";
-    if (::access("/dev/net/tun", R_OK | W_OK) != 0)
-        return "the real-tunnel test needs /dev/net/tun";
-    pid_t child = ::fork();
-    if (child == 0)
-        _exit(::unshare(CLONE_NEWNET | CLONE_NEWNS) == 0 ? 0 : 1);
-    int status = 1;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the real-tunnel test needs network and mount namespaces";
-    return std::nullopt;
-}
-
-// Both daemons in their namespaces (scripts/ipsec-lab.sh), torn down again whatever happens.
-class Lab {
-public:
-    explicit Lab(std::filesystem::path folder)
-        : m_folder(std::move(folder))
-    {
-        m_started = run("start") == 0;
-        if (!m_started)
-            return;
-        for (const auto& line : split(foundation::readWholeFile(m_folder / "lab.env").value_or(""))) {
-            auto equals = line.find('=');
-            if (equals != std::string::npos)
-                m_env[line.substr(0, equals)] = line.substr(equals + 1);
-        }
-        m_line = foundation::Value::parse(foundation::readWholeFile(m_folder / "line.json").value_or("{}"));
-    }
-    ~Lab() { run("stop"); }
-
-    bool started() const { return m_started; }
-    std::string env(const std::string& key) const { return m_env.count(key) ? m_env.at(key) : ""; }
-    std::string line(const char* key) const { return m_line.value(key, ""); }
-    const std::filesystem::path& folder() const { return m_folder; }
-
-    // How often the client's daemon wrote a line with `text` in its log so far.
-    std::size_t clientLogCount(const std::string& text) const
-    {
-        auto log = foundation::readWholeFile(m_folder / "client.log").value_or("");
-        std::size_t count = 0;
-        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    }
-
-    bool pingThroughTunnel() const
-    {
-        return test_support::runProgram({ "ip", "netns", "exec", env("client_ns"), "ping", "-q", "-c", "1", "-W", "3",
-                   env("behind_responder") })
-            == 0;
-    }
-    // The responder's daemon dies without a word to the client.
-    void killResponder() const
-    {
-        auto pid = foundation::readWholeFile(m_folder / "server.pid");
-        ASSERT_TRUE(pid);
-        ASSERT_EQ(::kill(std::stoi(*pid), SIGKILL), 0);
-    }
-
-private:
-    static std::vector<std::string> split(const std::string& text)
-    {
-        std::vector<std::string> lines;
-        std::istringstream stream(text);
-        for (std::string line; std::getline(stream, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    int run(const char* command) const
-    {
-        return test_support::runProgram({ "bash", std::string(ZAVRO_IPSEC_LAB_SCRIPT), command, m_folder.string() });
-    }
-
-    std::filesystem::path m_folder;
-    bool m_started { false };
-    std::map<std::string, std::string> m_env;
-    foundation::Value m_line;
-};
-
 class RealTunnelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (auto missing = missingPrerequisite())
-            GTEST_SKIP() << *missing;
+        if (auto missing = test_support::IpsecLab::missingPrerequisite())
+            GTEST_SKIP() << "the real-tunnel test needs " << *missing;
         m_lab.emplace(m_directory / "lab");
         ASSERT_TRUE(m_lab->started()) << "scripts/ipsec-lab.sh start failed";
         m_backend = makeBackend(timings());
@@ -252,7 +164,7 @@ protected:
 
     test_support::TemporaryDirectory m_directory;
     test_support::LogCapture m_log;
-    std::optional<Lab> m_lab;
+    std::optional<test_support::IpsecLab> m_lab;
     std::shared_ptr<vpn::StrongSwanBackend> m_backend;
     ZavroAcceManager& m_manager { ZavroAcceManager::shareInstance() };
     std::shared_ptr<WaitingDelegate> m_delegate { std::make_shared<WaitingDelegate>() };
@@ -296,7 +208,7 @@ TEST_F(RealTunnelTest, ResponderGoingAwayDisconnects)
 {
     connectAndWait();
     auto before = m_delegate->count();
-    m_lab->killResponder();
+    ASSERT_TRUE(m_lab->killResponder());
     EXPECT_TRUE(m_delegate->waitFor(1, before, kDeadPeerWait)) << "the vanished responder went unnoticed";
     EXPECT_FALSE(m_manager.isZavroConnected());
 }
