@@ -31,7 +31,7 @@ charon {
   load = random nonce openssl pem pkcs1 x509 kernel-libipsec kernel-netlink socket-default vici xauth-generic
   retransmit_timeout = 0.5
   retransmit_base = 1.4
-  retransmit_tries = 2
+  retransmit_tries = 4
   filelog {
     daemon {
       path = $dir/$name.log

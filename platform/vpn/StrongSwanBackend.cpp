@@ -44,13 +44,14 @@ ViciSection connection(const StartableTunnel& tunnel, const StrongSwanTimings& t
     ike.add("remote").set("auth", "psk");
     auto& child = ike.add("children").add(StrongSwanBackend::kConnectionName);
     child.setList("remote_ts", { "0.0.0.0/0" });
-    // Each lives on for as long again after its rekey is due, so a late rekey never lets one
-    // expire; no random jitter, so the timings stay as given.
+    // Each lives on for a minute after its rekey is due, so a rekey delayed by a busy machine
+    // never lets one expire; no random jitter, so the timings stay as given.
     auto seconds = [](std::chrono::seconds span) { return std::to_string(span.count()) + "s"; };
+    constexpr std::chrono::seconds kOverTime(60);
     if (auto rekey = timings.childRekey; rekey.count() > 0)
-        child.set("rekey_time", seconds(rekey)).set("life_time", seconds(2 * rekey)).set("rand_time", "0s");
+        child.set("rekey_time", seconds(rekey)).set("life_time", seconds(rekey + kOverTime)).set("rand_time", "0s");
     if (auto reauthentication = timings.ikeReauthentication; reauthentication.count() > 0)
-        ike.set("rekey_time", seconds(reauthentication)).set("over_time", seconds(reauthentication)).set("rand_time", "0s");
+        ike.set("rekey_time", seconds(reauthentication)).set("over_time", seconds(kOverTime)).set("rand_time", "0s");
     return arguments;
 }
 

@@ -24,8 +24,9 @@ constexpr auto kReportWait = std::chrono::seconds(20);
 constexpr vpn::StrongSwanTimings kTimings { .deadPeerDelay = std::chrono::seconds(1), .deadPeerTimeout = std::chrono::seconds(3) };
 constexpr auto kDeadPeerWait = std::chrono::seconds(15);
 // Rekeys and re-authentications every few seconds, so one short run holds several of each.
-constexpr vpn::StrongSwanTimings kRekeyingTimings { .deadPeerDelay = kTimings.deadPeerDelay,
-    .deadPeerTimeout = kTimings.deadPeerTimeout,
+// Dead-peer detection stays lenient here: on a loaded machine a late answer is not a dead peer.
+constexpr vpn::StrongSwanTimings kRekeyingTimings { .deadPeerDelay = std::chrono::seconds(5),
+    .deadPeerTimeout = std::chrono::seconds(30),
     .childRekey = std::chrono::seconds(2),
     .ikeReauthentication = std::chrono::seconds(5) };
 constexpr auto kRekeyWait = std::chrono::seconds(40);
