@@ -43,7 +43,7 @@ build_targets() {
   shift
   ninja -C "$folder" -j "$(nproc)" "$@" &
   local build=$!
-  trap 'kill -TERM '"$build"' 2>/dev/null; wait '"$build"'; exit 130' INT TERM HUP
+  trap 'kill -TERM '"$build"' 2>/dev/null; wait '"$build"' || true; exit 130' INT TERM HUP
   local status=0
   wait "$build" || status=$?
   trap - INT TERM HUP
