@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the application against a local service on 127.0.0.1 with a fresh data directory: in a
-# window when a display answers, otherwise headless through the walk-through script, saving a
-# screenshot of each screen. --vpn strongswan: see the usage text.
+# Runs the application against a local service on 127.0.0.1 with a fresh data directory (or
+# ZAVRO_DATA_DIR): in a window when a display answers, otherwise headless through the
+# walk-through script, saving a screenshot of each screen. --vpn strongswan: see the usage text.
 set -euo pipefail
 
 usage() {
@@ -9,11 +9,14 @@ usage() {
 usage: bash scripts/run.sh [--headless] [--out FOLDER] [--vpn simulated|strongswan] [--verbose]
 
 Installs the Debian packages it needs, builds the simulator and a local service into
-build/normal, starts the service on 127.0.0.1 with a throw-away CA and runs the application
-against it with a fresh data folder. With a display that answers it opens a window (a mouse
-press and release is a touch); without one, or with --headless, it walks through
-sim/scripts/walkthrough.txt, saves a screenshot of each screen and lists the requests the
-service received.
+build/normal (configured as scripts/test.sh configures it, so each reuses the other's build),
+starts the service on 127.0.0.1 with a throw-away CA and runs the application against it with
+a fresh data folder, or with the folder ZAVRO_DATA_DIR names when it is set (the walk-through
+expects a first launch: an empty folder). With a display that answers it opens a window (a
+mouse press and release is a touch; closing the window quits); without one, or with
+--headless, it walks through sim/scripts/walkthrough.txt, saves a screenshot of each screen in
+the script's order, replacing the ones an earlier run left, and lists the requests the service
+received with each answer's status and code, also when a step fails.
 
   --headless     run the walk-through even when a display answers
   --out FOLDER   where the screenshots go (default: out/screenshots in the repository);
@@ -70,9 +73,10 @@ mkdir -p -- "$out" 2>/dev/null && [ -w "$out" ] || refuse "--out: cannot write i
 
 cd "$repository"
 bash scripts/install-deps.sh
+. scripts/builds.sh
+configure_build normal
+build_targets normal zavro-sim zavro-localservice
 build=build/normal
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zavro-sim zavro-localservice
 
 # A DISPLAY with no X server behind it would leave the window nowhere to go.
 if [ "$headless" = no ]; then
@@ -87,7 +91,14 @@ fi
 
 work=$(mktemp -d)
 # Kept after the run: it holds the application's system log.
-data=$(mktemp -d)
+if [ -n "${ZAVRO_DATA_DIR:-}" ]; then
+  data=$(realpath -m -- "$ZAVRO_DATA_DIR")
+  mkdir -p -- "$data"
+  echo "data folder (ZAVRO_DATA_DIR): $data"
+else
+  data=$(mktemp -d)
+  echo "data folder (fresh): $data"
+fi
 service_pid=""
 traffic_pid=""
 stop_service() {
@@ -142,13 +153,27 @@ if [ "$headless" = no ]; then
   exit
 fi
 
+# The names of the script's screenshots, in its order; only these are ever removed from $out.
+mapfile -t screenshots < <(sed -n 's/^[[:space:]]*screenshot[[:space:]]\{1,\}"\{0,1\}\([^"/[:space:]]\{1,\}\).*/\1.png/p' "$script")
+for screenshot in "${screenshots[@]}"; do
+  rm -f -- "${out:?}/$screenshot"
+done
+
 # The service is on this machine, so the walk-through needs no route to the outside.
-"${on_client[@]}" "$build/sim/zavro-sim" --headless --script "$script" --out "$out" --network wifi "${sim_options[@]}"
+status=0
+"${on_client[@]}" "$build/sim/zavro-sim" --headless --script "$script" --out "$out" --network wifi "${sim_options[@]}" \
+  || status=$?
 echo "screenshots in $out:"
-ls -1 "$out"
-echo "requests the local service received:"
-cat "$work/requests.log"
+for screenshot in "${screenshots[@]}"; do
+  if [ -f "$out/$screenshot" ]; then echo "  $screenshot"; fi
+done
+echo "requests the local service received (path, status, the answer's code):"
+awk '{ printf "  %-20s %s%s\n", $1, $2, ($3 == "code" ? "  code " $4 : "") }' "$work/requests.log"
 if [ "$vpn" = strongswan ]; then
   echo "the client daemon's log: what it did with the tunnel"
   grep -E "established|closed|deleting|assigned" "$work/lab/client.log" || true
+fi
+if [ "$status" -ne 0 ]; then
+  echo "the walk-through failed (see above for the step)" >&2
+  exit "$status"
 fi

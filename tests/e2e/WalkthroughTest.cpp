@@ -95,11 +95,15 @@ TEST_P(Walkthrough, ConsentHomeLineListConnectionSidePanelAndCentreAgainstTheLoc
     EXPECT_EQ(saved.configuration->protocolConfiguration->username, "line2");
 
     // The centre: a task list at its start and after each completion and the refresh; the
-    // declined rating completes with nothing earned; the refused exchange refreshes nothing.
+    // declined rating completes with nothing earned; the refused exchange (code 400) refreshes
+    // nothing.
     EXPECT_EQ(linesOf(contents(work / "requests.log")),
-        (std::vector<std::string> { "api/ZWtongji", "api/ZWyouke", "api/ZWgetServer", "api/ZWgetEmail",
-            "api/ZWtask", "api/ZWcomplete", "api/ZWtask", "api/ZWcomplete", "api/ZWtask", "api/ZWcomplete", "api/ZWtask",
-            "api/ZWexchange", "api/ZWexchange", "api/ZWyouke", "api/ZWtask", "api/ZWscorelog" }));
+        (std::vector<std::string> { "api/ZWtongji 200 code 200", "api/ZWyouke 200 code 200",
+            "api/ZWgetServer 200 code 200", "api/ZWgetEmail 200 code 200", "api/ZWtask 200 code 200",
+            "api/ZWcomplete 200 code 200", "api/ZWtask 200 code 200", "api/ZWcomplete 200 code 200",
+            "api/ZWtask 200 code 200", "api/ZWcomplete 200 code 200", "api/ZWtask 200 code 200",
+            "api/ZWexchange 200 code 400", "api/ZWexchange 200 code 200", "api/ZWyouke 200 code 200",
+            "api/ZWtask 200 code 200", "api/ZWscorelog 200 code 200" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, Walkthrough, testing::ValuesIn(walkthroughProfiles()), profileCaseName);

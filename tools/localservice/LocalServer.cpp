@@ -1,6 +1,7 @@
 #include "tools/localservice/LocalServer.h"
 
 #include "platform/foundation/Log.h"
+#include "tools/localservice/RequestLogLine.h"
 
 namespace localservice {
 
@@ -55,20 +56,20 @@ void LocalServer::serve(const httplib::Request& request, httplib::Response& resp
 {
     std::string path = request.path;
     path.erase(0, path.find_first_not_of('/'));
-    {
-        std::lock_guard lock(m_logMutex);
-        foundation::systemLog("localservice: " + request.method + " " + path);
-        if (m_requestLog.is_open())
-            m_requestLog << path << std::endl;
+    // Held while answering, so the log's lines keep the order the requests came in. Nothing
+    // here waits: a stalled answer stalls later, while its body is sent.
+    std::lock_guard lock(m_logMutex);
+    foundation::systemLog("localservice: " + request.method + " " + path);
+    if (!m_faults.answer(path, response)) {
+        Fields fields;
+        for (const auto& [key, value] : request.params)
+            fields[key] = value;
+        Answer answer = m_service.handle(path, fields);
+        response.status = answer.status;
+        response.set_content(answer.body, answer.contentType.c_str());
     }
-    if (m_faults.answer(path, response))
-        return;
-    Fields fields;
-    for (const auto& [key, value] : request.params)
-        fields[key] = value;
-    Answer answer = m_service.handle(path, fields);
-    response.status = answer.status;
-    response.set_content(answer.body, answer.contentType.c_str());
+    if (m_requestLog.is_open())
+        m_requestLog << requestLogLine(path, response.status, response.body) << std::endl;
 }
 
 }

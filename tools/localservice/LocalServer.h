@@ -16,7 +16,7 @@ struct ServerSettings {
     std::filesystem::path certificate;
     std::filesystem::path key;
     int port { 0 }; // 0: any free port
-    // One request path per line, in the order the requests arrived.
+    // One line per request, in the order the requests arrived: see requestLogLine.
     std::optional<std::filesystem::path> requestLog;
     ServiceFault fault;
 };
