@@ -153,11 +153,13 @@ if [ "$headless" = no ]; then
   exit
 fi
 
-# The names of the script's screenshots, in its order; only these are ever removed from $out.
+# The names of the script's screenshots, in its order, and the one a failed step leaves: only
+# these are ever removed from $out.
 mapfile -t screenshots < <(sed -n 's/^[[:space:]]*screenshot[[:space:]]\{1,\}"\{0,1\}\([^"/[:space:]]\{1,\}\).*/\1.png/p' "$script")
 for screenshot in "${screenshots[@]}"; do
   rm -f -- "${out:?}/$screenshot"
 done
+rm -f -- "${out:?}"/failed-line-*.png
 
 # The service is on this machine, so the walk-through needs no route to the outside.
 status=0
@@ -166,6 +168,9 @@ status=0
 echo "screenshots in $out:"
 for screenshot in "${screenshots[@]}"; do
   if [ -f "$out/$screenshot" ]; then echo "  $screenshot"; fi
+done
+for screenshot in "$out"/failed-line-*.png; do
+  if [ -f "$screenshot" ]; then echo "  ${screenshot##*/} (the screen of the failed step)"; fi
 done
 echo "requests the local service received (path, status, the answer's code):"
 awk '{ printf "  %-20s %s%s\n", $1, $2, ($3 == "code" ? "  code " $4 : "") }' "$work/requests.log"
