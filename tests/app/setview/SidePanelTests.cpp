@@ -172,8 +172,12 @@ TEST_P(ContactOutcome, HidesTheBusyIndicatorThenShowsOneOutcomeOverTheBlueColumn
 {
     apiServer().setAnswer(GetParam().answer);
     panel->homeZavroSetShowAction();
+    // Held, so the answer cannot be handled by the tap's own turn of the queues, however
+    // quickly it comes.
+    apiServer().hold();
     tapRow("联系我们");
     EXPECT_TRUE(isBusy(*panel->zavroBlueView()));
+    apiServer().release();
     ASSERT_TRUE(test_support::runMainQueueUntil([&] { return !isBusy(*panel->zavroBlueView()); }));
 
     EXPECT_EQ(shownMessages(*panel->zavroBlueView()), GetParam().messages);
