@@ -6,7 +6,6 @@
 #include "app/categories/ZavroImageView.h"
 #include "app/categories/ZavroLayout.h"
 #include "app/categories/ZavroServicePage.h"
-#include "app/views/ZavroContactLink.h"
 #include "app/views/ZavroProgressHUD.h"
 #include "app/views/ZavroSetTableCell.h"
 #include "core/api/ZavroAcceNetManager.h"
@@ -14,6 +13,7 @@
 #include "core/api/ZavroRecordMapper.h"
 #include "core/store/ZavroTools.h"
 #include "core/store/ZavroUserDataManager.h"
+#include "platform/foundation/AbsoluteAddress.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -151,9 +151,10 @@ void HomeZavroSetView::zavroContactUsAction()
                 ZavroProgressHUD::showZavroProgressTo(blue, reply ? reply->msg().value_or("") : "");
                 return;
             }
-            // The link comes from the network: only a web or mail address is handed on.
+            // Any address goes to the platform, which decides what it opens; text that is no
+            // address is no contact.
             const auto& link = reply->data();
-            if (link && zavroIsOpenableContactLink(*link))
+            if (link && foundation::parseAbsoluteAddress(*link))
                 ui::Application::shared().openURL(*link);
             else
                 ZavroProgressHUD::showZavroProgressTo(blue, "暂无联系方式");

@@ -38,7 +38,7 @@ public:
     // Shows the panel and rewrites its name and validity lines from the stored record.
     void homeZavroSetShowAction();
     void zavroBackButtonClick();
-    // Asks the service for the contact link and opens it when it is a web or mail address.
+    // Asks the service for the contact link and has the platform open it when it is an address.
     void zavroContactUsAction();
     // The action of the row's "ZavroId"; an unknown id does nothing.
     void zavroSelectRowAction(int row);

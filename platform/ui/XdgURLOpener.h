@@ -2,14 +2,23 @@
 
 #include "platform/ui/URLOpener.h"
 
+#include <string>
+
 namespace ui {
 
-// Opens web and mail addresses with the desktop's xdg-open, started without a shell so the
-// address stays one argument. Every other scheme (the settings page included) is refused.
+// Hands web, mail and telephone addresses to the desktop's xdg-open, started without a shell so
+// the address stays one argument. Every other scheme (a file, a script, another program's, the
+// settings page) is refused with one system-log line, as is text that is not an address.
 class XdgURLOpener final : public URLOpener {
 public:
+    // `program` stands in for xdg-open in tests.
+    explicit XdgURLOpener(std::string program = "xdg-open");
+
     bool canOpen(const std::string& url) const override;
     bool open(const std::string& url) override;
+
+private:
+    std::string m_program;
 };
 
 }

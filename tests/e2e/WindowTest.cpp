@@ -22,7 +22,9 @@ namespace {
 
 // Generous: the sanitizer build runs this too, on a shared machine.
 constexpr auto kTimeout = std::chrono::seconds(60);
-// The states the window is clicked through, as the headless run saves them.
+// The states the window is clicked through, as the headless run saves them. Each is one the
+// window stays in, so a capture cannot miss it: "connected" is saved once the one-second
+// "连接成功" message (timed on the same clock as the wait) has gone.
 const char* const kScript = R"(wait-for "同意并继续" 120
 screenshot consent
 tap "同意并继续"
@@ -30,6 +32,8 @@ wait-for "中国线路1" 120
 screenshot home
 tap "开始"
 wait-for "连接成功" 120
+wait 2
+expect-not "连接成功"
 screenshot connected
 )";
 // Text is drawn by the same code in both runs; what may differ is rounding in the window's

@@ -16,6 +16,8 @@ class CannedAnswers {
 public:
     CannedAnswers()
     {
+        // A test that failed while holding answers must not leave the next one waiting.
+        apiServer().release();
         apiServer().clearRequests();
         apiServer().setHandler([answers = m_answers](const httplib::Request& request, httplib::Response& response) {
             auto answer = answers->answerFor(request.path);

@@ -44,7 +44,9 @@ TEST_F(CentreTest, PagesSwipeAndDelegateFollowTheScreenOnTop)
     EXPECT_FALSE(screen->isCanZavroUseSideBack());
     EXPECT_TRUE(history->isCanZavroUseSideBack());
     EXPECT_EQ(navigation->delegate().get(), static_cast<ui::NavigationControllerDelegate*>(history.get()));
-    ASSERT_TRUE(waitForAnswers("api/ZWscorelog", 1));
+    // The history's own indicator tells its answer handled; the centre's says nothing of it.
+    ASSERT_TRUE(test_support::runMainQueueUntil(
+        [&] { return requestsTo("api/ZWscorelog").size() == 1 && !test_support::isBusy(*history->view()); }));
 
     history->zavroBackButtonClick();
     EXPECT_EQ(navigation->topViewController(), screen);

@@ -4,7 +4,13 @@
 #include "app/views/HomeZavroBottomViewFixture.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/TextMeasurement.h"
+#include "platform/ui/XdgURLOpener.h"
+#include "support/FakeXdgOpen.h"
+#include "support/LogCapture.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <optional>
 
 namespace setview_test {
@@ -166,8 +172,12 @@ TEST_P(ContactOutcome, HidesTheBusyIndicatorThenShowsOneOutcomeOverTheBlueColumn
 {
     apiServer().setAnswer(GetParam().answer);
     panel->homeZavroSetShowAction();
+    // Held, so the answer cannot be handled by the tap's own turn of the queues, however
+    // quickly it comes.
+    apiServer().hold();
     tapRow("联系我们");
     EXPECT_TRUE(isBusy(*panel->zavroBlueView()));
+    apiServer().release();
     ASSERT_TRUE(test_support::runMainQueueUntil([&] { return !isBusy(*panel->zavroBlueView()); }));
 
     EXPECT_EQ(shownMessages(*panel->zavroBlueView()), GetParam().messages);
@@ -188,12 +198,103 @@ INSTANTIATE_TEST_SUITE_P(SidePanel, ContactOutcome,
         ContactCase { "RefusalShowsItsMsg", json(R"({"code":500,"msg":"稍后再试"})"), { "稍后再试" }, {} },
         ContactCase { "RefusalWithoutMsgShowsAnEmptyMessage", json(R"({"code":500})"), { "" }, {} },
         ContactCase { "EmptyBodyIsARefusalWithoutMsg", { 200, "application/json", "" }, { "" }, {} },
-        ContactCase { "MailLinkIsOpened", json(R"({"code":200,"data":"mailto:help@zavro.example"})"), {}, { "mailto:help@zavro.example" } },
-        ContactCase { "WebLinkIsOpened", json(R"({"code":200,"data":"https://zavro.example/contact?x=1"})"), {},
-            { "https://zavro.example/contact?x=1" } },
         ContactCase { "EmptyLinkHasNoContact", json(R"({"code":200,"data":""})"), { "暂无联系方式" }, {} },
-        ContactCase { "MissingLinkHasNoContact", json(R"({"code":200,"msg":"成功"})"), { "暂无联系方式" }, {} },
-        ContactCase { "FileLinkIsNeverOpened", json(R"({"code":200,"data":"file:///etc/passwd"})"), { "暂无联系方式" }, {} }),
+        ContactCase { "MissingLinkHasNoContact", json(R"({"code":200,"msg":"成功"})"), { "暂无联系方式" }, {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What becomes of a contact link in a window: handed to the desktop, refused by the desktop's
+// opener, or, for text that is no address, never asked for and reported as no contact.
+enum class LinkOutcome { Desktop, Refused, NoContact };
+
+struct LinkCase {
+    const char* name;
+    const char* link;
+    LinkOutcome outcome;
+};
+
+class ContactLink : public SidePanelTest, public testing::WithParamInterface<LinkCase> {
+protected:
+    // Taps "联系我们" against an answer carrying the link and waits for its outcome.
+    void requestContact()
+    {
+        apiServer().setAnswer(json(nlohmann::json { { "code", 200 }, { "data", GetParam().link } }.dump().c_str()));
+        panel->homeZavroSetShowAction();
+        tapRow("联系我们");
+        ASSERT_TRUE(test_support::runMainQueueUntil([&] { return !isBusy(*panel->zavroBlueView()); }));
+    }
+
+    std::vector<std::string> expectedMessages() const
+    {
+        return GetParam().outcome == LinkOutcome::NoContact ? std::vector<std::string> { "暂无联系方式" } : std::vector<std::string> {};
+    }
+
+    test_support::FakeXdgOpen desktop;
+};
+
+TEST_P(ContactLink, HeadlessEveryAddressIsHandedToThePlatform)
+{
+    requestContact();
+    EXPECT_EQ(shownMessages(*panel->zavroBlueView()), expectedMessages());
+    bool isAddress = GetParam().outcome != LinkOutcome::NoContact;
+    EXPECT_EQ(opener->opened, isAddress ? std::vector<std::string> { GetParam().link } : std::vector<std::string> {});
+}
+
+TEST_P(ContactLink, InAWindowOnlyWebMailAndTelephoneAddressesReachTheDesktop)
+{
+    ui::Application::shared().setURLOpener(std::make_shared<ui::XdgURLOpener>(desktop.program()));
+    test_support::LogCapture log;
+    requestContact();
+    EXPECT_EQ(shownMessages(*panel->zavroBlueView()), expectedMessages());
+
+    // An address opened after the link's: once it has reached the desktop, so would have the
+    // link's, whose launch started first.
+    const std::string later = "https://later.zavro.example/";
+    ui::Application::shared().openURL(later);
+    std::vector<std::vector<std::string>> expected { { later } };
+    if (GetParam().outcome == LinkOutcome::Desktop)
+        expected.push_back({ GetParam().link });
+    ASSERT_TRUE(desktop.waitForLaunches(expected.size()));
+    auto launched = desktop.launches();
+    std::sort(launched.begin(), launched.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(launched, expected);
+
+    auto lines = log.lines();
+    auto refusals = std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("open-URL refused"); });
+    EXPECT_EQ(refusals, GetParam().outcome == LinkOutcome::Refused ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SidePanel, ContactLink,
+    testing::Values(LinkCase { "Web", "https://zavro.example/contact?x=1", LinkOutcome::Desktop },
+        LinkCase { "WebWithPortAndUser", "http://user@zavro.example:8080", LinkOutcome::Desktop },
+        LinkCase { "Mail", "mailto:help@zavro.example", LinkOutcome::Desktop },
+        LinkCase { "MailWithSubject", "mailto:help@zavro.example?subject=%E5%AE%A2%E6%9C%8D", LinkOutcome::Desktop },
+        LinkCase { "SchemeInCapitals", "MAILTO:help@zavro.example", LinkOutcome::Desktop },
+        LinkCase { "Telephone", "tel:4001234567", LinkOutcome::Desktop },
+        LinkCase { "ChatApp", "weixin://dl/chat", LinkOutcome::Refused },
+        LinkCase { "ChatAppWithQuery", "mqq://im/chat?chat_type=wpa&uin=123", LinkOutcome::Refused },
+        LinkCase { "File", "file:///etc/passwd", LinkOutcome::Refused },
+        LinkCase { "Script", "javascript:alert(1)", LinkOutcome::Refused },
+        LinkCase { "Data", "data:text/html,<script>alert(1)</script>", LinkOutcome::Refused },
+        LinkCase { "LocalProgram", "steam://run/440", LinkOutcome::Refused },
+        LinkCase { "SettingsPage", "app-settings:", LinkOutcome::Refused },
+        LinkCase { "WebWithoutHost", "https:///path", LinkOutcome::Refused },
+        LinkCase { "WebWithoutSlashes", "https:zavro.example", LinkOutcome::Refused },
+        LinkCase { "MailWithoutAddress", "mailto:", LinkOutcome::Refused },
+        LinkCase { "MailWithoutDomain", "mailto:help@", LinkOutcome::Refused },
+        LinkCase { "TelephoneWithoutNumber", "tel:", LinkOutcome::Refused },
+        LinkCase { "NoScheme", "zavro.example/contact", LinkOutcome::NoContact },
+        LinkCase { "BarePath", "/etc/passwd", LinkOutcome::NoContact },
+        LinkCase { "EmptyScheme", ":4001234567", LinkOutcome::NoContact },
+        LinkCase { "SchemeStartsWithADigit", "1tel:4001234567", LinkOutcome::NoContact },
+        LinkCase { "SchemeWithAnUnderscore", "we_chat://dl/chat", LinkOutcome::NoContact },
+        LinkCase { "OptionLike", "-https://zavro.example", LinkOutcome::NoContact },
+        LinkCase { "PlainText", "请加微信 zavro", LinkOutcome::NoContact },
+        LinkCase { "SpaceInside", "https://zavro.example/a b", LinkOutcome::NoContact },
+        LinkCase { "IdeographicSpaceInside", "https://zavro.example/a\u3000b", LinkOutcome::NoContact },
+        LinkCase { "NewlineInside", "mailto:a@b.example\nhttps://x", LinkOutcome::NoContact },
+        LinkCase { "ControlCharacterInside", "tel:400\x1b" "123", LinkOutcome::NoContact },
+        LinkCase { "WideControlCharacterInside", "tel:400\u0085123", LinkOutcome::NoContact }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The busy indicator takes the touches meant for the column, so the second selection comes

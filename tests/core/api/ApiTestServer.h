@@ -41,6 +41,8 @@ class ApiTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // A test that failed while holding answers must not leave the next one waiting.
+        apiServer().release();
         apiServer().clearRequests();
         apiServer().setHandler(nullptr);
         apiServer().setAnswer({ 200, "application/json", R"({"code":200,"msg":"成功"})" });

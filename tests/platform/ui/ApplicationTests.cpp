@@ -6,6 +6,7 @@
 #include "platform/ui/URLOpener.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/XdgURLOpener.h"
+#include "support/FakeXdgOpen.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDirectory.h"
 #include "support/ManualDispatch.h"
@@ -44,20 +45,44 @@ TEST(Application, OpenURLGoesThroughTheOpenerAndCompletesLater)
     ui::Application::shared().setURLOpener(nullptr);
 }
 
-TEST(XdgURLOpener, OnlyWebAndMailAddressesAreHandedOn)
+// Which schemes reach the desktop is told through the side panel's contact link; these cases
+// are about how they get there.
+TEST(XdgURLOpener, AnAddressReachesTheDesktopAsOneArgumentWithoutAShell)
 {
-    ui::XdgURLOpener opener;
-    EXPECT_TRUE(opener.canOpen("https://host/voys.html"));
-    EXPECT_TRUE(opener.canOpen("HTTP://host/"));
-    EXPECT_TRUE(opener.canOpen("mailto:someone@example.test"));
-    EXPECT_FALSE(opener.canOpen(ui::Application::openSettingsURLString()));
-    EXPECT_FALSE(opener.canOpen("file:///etc/passwd"));
-    EXPECT_FALSE(opener.canOpen("--help"));
+    test_support::FakeXdgOpen desktop;
+    ui::XdgURLOpener opener(desktop.program());
+    const std::string address = "https://zavro.example/?a=$(touch${IFS}x)&b=`id`;c|d>e'f\"g";
+    EXPECT_TRUE(opener.canOpen(address));
+    EXPECT_TRUE(opener.open(address));
+    ASSERT_TRUE(desktop.waitForLaunches(1));
+    EXPECT_EQ(desktop.launches(), (std::vector<std::vector<std::string>> { { address } }));
+}
+
+TEST(XdgURLOpener, ARefusalIsOneLogLineNamingNoMoreThanTheSchemeAndCompletesAsAFailure)
+{
+    test::ManualDispatch dispatch;
+    test_support::FakeXdgOpen desktop;
+    ui::Application::shared().setURLOpener(std::make_shared<ui::XdgURLOpener>(desktop.program()));
+    EXPECT_FALSE(ui::Application::shared().canOpenURL(ui::Application::openSettingsURLString()));
 
     test_support::LogCapture log;
-    EXPECT_FALSE(opener.open("javascript:alert(1)"));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains("javascript:alert(1)"));
+    std::vector<bool> results;
+    ui::Application::shared().openURL("javascript:alert(1)\nforged line", [&](bool ok) { results.push_back(ok); });
+    ui::Application::shared().openURL("javascript:alert(1)", [&](bool ok) { results.push_back(ok); });
+    dispatch.runUntilIdle();
+    EXPECT_EQ(results, (std::vector<bool> { false, false }));
+    EXPECT_EQ(log.lines(), (std::vector<std::string> {
+        "open-URL refused: not an address", "open-URL refused: the scheme \"javascript\", which the desktop is not given" }));
+    ui::Application::shared().setURLOpener(nullptr);
+}
+
+TEST(XdgURLOpener, AMissingDesktopProgramIsAFailure)
+{
+    test_support::TemporaryDirectory directory;
+    ui::XdgURLOpener opener((directory / "no-such-program").string());
+    test_support::LogCapture log;
+    EXPECT_FALSE(opener.open("https://zavro.example/"));
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST(Application, TerminateFlushesTheUserDefaultsBeforeTheHandler)
