@@ -31,13 +31,15 @@ public:
     int numberOfLines() const { return m_numberOfLines; }
     void setNumberOfLines(int lines);
 
+    // The text as drawn at the label's current size.
+    const TextLayout& textLayout() const;
+
     void drawContent(cairo_t* cr) const override;
 
 protected:
     void layoutSubviews() override;
 
 private:
-    const TextLayout& textLayout() const;
 
     std::string m_text;
     Font m_font;

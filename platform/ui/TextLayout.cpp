@@ -1,12 +1,15 @@
 #include "platform/ui/TextLayout.h"
 
 #include "platform/ui/FontPreparation.h"
+#include "platform/ui/LaidOutText.h"
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace ui {
 
@@ -63,7 +66,13 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LineMode mode, d
 {
     auto weight = font.weight() == FontWeight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL;
     pango_layout_set_font_description(m_layout.get(), makeFontDescription(weight, font.size()).get());
-    pango_layout_set_text(m_layout.get(), text.data(), static_cast<int>(text.size()));
+    std::string_view kept = laidOutPrefix(text);
+    m_keptBytes = kept.size();
+    std::string laidOut(kept);
+    if (kept.size() < text.size())
+        laidOut += cutMark;
+    m_laidOutBytes = laidOut.size();
+    pango_layout_set_text(m_layout.get(), laidOut.data(), static_cast<int>(laidOut.size()));
     pango_layout_set_alignment(m_layout.get(), pangoAlignment(alignment));
 
     // Rounded up so that a width taken from the layout's own measurement never cuts it.
@@ -82,6 +91,11 @@ TextLayout::TextLayout(std::string_view text, const Font& font, LineMode mode, d
         pango_layout_set_height(m_layout.get(), -maxLines);
         pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_END);
     }
+}
+
+std::string_view TextLayout::text() const
+{
+    return { pango_layout_get_text(m_layout.get()), m_laidOutBytes };
 }
 
 Size TextLayout::size() const
@@ -107,6 +121,8 @@ void TextLayout::setColor(std::size_t start, std::size_t end, const Color& color
     if (made)
         list = pango_attr_list_new();
     PangoAttribute* foreground = pango_attr_foreground_new(colorChannel(color.red), colorChannel(color.green), colorChannel(color.blue));
+    start = laidOutIndex(start);
+    end = laidOutIndex(end);
     foreground->start_index = static_cast<guint>(start);
     foreground->end_index = static_cast<guint>(end);
     pango_attr_list_change(list, foreground);
@@ -127,7 +143,12 @@ std::optional<std::size_t> TextLayout::byteIndexAt(Point point) const
         static_cast<int>(point.y * PANGO_SCALE), &index, &trailing);
     if (!inside)
         return std::nullopt;
-    return static_cast<std::size_t>(index);
+    return std::min(static_cast<std::size_t>(index), m_keptBytes);
+}
+
+std::size_t TextLayout::laidOutIndex(std::size_t index) const
+{
+    return index <= m_keptBytes ? index : m_laidOutBytes;
 }
 
 }

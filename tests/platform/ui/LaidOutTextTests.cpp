@@ -1,0 +1,160 @@
+#include "InkExtent.h"
+
+#include "support/HostileTexts.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/LaidOutText.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/TextMeasurement.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using test_support::repeated;
+
+const std::string accent = "\u0300";
+
+struct PrefixCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+class LaidOutPrefix : public testing::TestWithParam<PrefixCase> { };
+
+TEST_P(LaidOutPrefix, KeepsTheValidStartWithinBothBounds)
+{
+    const auto& text = GetParam().text;
+    std::string_view prefix = ui::laidOutPrefix(text);
+    EXPECT_EQ(prefix.data(), text.data()) << "the text's own start";
+    EXPECT_EQ(prefix.size(), GetParam().expected.size());
+    EXPECT_TRUE(prefix == GetParam().expected);
+    EXPECT_TRUE(g_utf8_validate(prefix.data(), static_cast<gssize>(prefix.size()), nullptr));
+    EXPECT_LE(g_utf8_strlen(prefix.data(), static_cast<gssize>(prefix.size())), static_cast<glong>(ui::maxLaidOutCodePoints));
+}
+
+std::vector<PrefixCase> prefixCases()
+{
+    std::string e = "e\u0301";
+    std::string eTwice = "e\u0301\u0302";
+    std::string flag = "\U0001F1E8\U0001F1F3";
+    std::string emoji = "\U0001F600";
+    std::string ordinary = test_support::megabyteOfOrdinaryText();
+    return {
+        { "Empty", "", "" },
+        { "Short", "全局模式 53ms", "全局模式 53ms" },
+        { "AsManyCharactersAsClustersAllowed", repeated("中", 1000), repeated("中", 1000) },
+        { "OneCharacterMore", repeated("中", 1001), repeated("中", 1000) },
+        { "HundredThousandTabs", std::string(100000, '\t'), std::string(1000, '\t') },
+        { "MegabyteOfOrdinaryText", ordinary, test_support::laidOutStart(ordinary, 1000).substr(0, test_support::laidOutStart(ordinary, 1000).size() - ui::cutMark.size()) },
+        { "LetterUnderAccentsIsCutInsideItsCluster", "a" + repeated(accent, 300000), "a" + repeated(accent, 1999) },
+        { "LongClusterAfterAStartShowsItsOwnStart", "ID:a" + repeated(accent, 300000), "ID:a" + repeated(accent, 1996) },
+        { "TwoCodePointClustersStayWhole", repeated(e, 1500), repeated(e, 1000) },
+        { "ClusterAcrossTheCodePointBoundIsLeftOutWhole", repeated(eTwice, 1000), repeated(eTwice, 666) },
+        { "FourByteCharactersStayWhole", repeated(emoji, 1500), repeated(emoji, 1000) },
+        { "FlagsStayWhole", repeated(flag, 1500), repeated(flag, 1000) },
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, LaidOutPrefix, testing::ValuesIn(prefixCases()),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class HostileLayout : public testing::TestWithParam<test_support::HostileText> { };
+
+TEST_P(HostileLayout, LaysOutTheBoundedStartAndMarksTheCut)
+{
+    const auto& hostile = GetParam();
+    ui::Font font = ui::Font::systemFont(14);
+    std::string start = test_support::laidOutStart(hostile);
+    EXPECT_EQ(ui::TextLayout(hostile.text, font, ui::LineMode::SingleLine).text(), start);
+    EXPECT_EQ(ui::TextLayout(hostile.text, font, ui::LineMode::Wrapped, 200).text(), start);
+    EXPECT_EQ(ui::sizeWithAttributes(hostile.text, font), ui::TextLayout(start, font, ui::LineMode::SingleLine).size());
+}
+
+// A label draws what a label given only the laid-out start draws.
+TEST_P(HostileLayout, ALabelShowsTheStart)
+{
+    const auto& hostile = GetParam();
+    for (int lines : { 1, 0 }) {
+        SCOPED_TRACE(lines);
+        auto draw = [lines](const std::string& text) {
+            auto label = std::make_shared<ui::Label>(ui::Rect { 0, 0, 200, 40 });
+            label->setFont(ui::Font::systemFont(14));
+            label->setNumberOfLines(lines);
+            label->setText(text);
+            return ui::Renderer(2).render(*label);
+        };
+        auto hostileSurface = draw(hostile.text);
+        auto startSurface = draw(test_support::laidOutStart(hostile));
+        ASSERT_TRUE(test::inkExtent(startSurface));
+        bool same = true;
+        for (int y = 0; y < startSurface.height() && same; ++y) {
+            for (int x = 0; x < startSurface.width() && same; ++x)
+                same = hostileSurface.pixel(x, y) == startSurface.pixel(x, y);
+        }
+        EXPECT_TRUE(same);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, HostileLayout, testing::ValuesIn(test_support::hostileTexts()),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LaidOutText, ShortTextIsLaidOutUntouched)
+{
+    EXPECT_EQ(ui::TextLayout("流畅 53ms\t…", ui::Font::systemFont(14), ui::LineMode::SingleLine).text(), "流畅 53ms\t…");
+}
+
+// 1,500 characters of which 1,000 are laid out, each three bytes and one UTF-16 unit.
+class CutRichText : public testing::Test {
+protected:
+    CutRichText()
+    {
+        label->setFont(ui::Font::systemFont(10));
+        label->setText(repeated("中", 1500), ui::Color::black());
+    }
+
+    int bluePixels()
+    {
+        auto surface = ui::Renderer(1).render(*label);
+        int count = 0;
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                auto pixel = surface.pixel(x, y);
+                count += pixel.alpha > 0.5 && pixel.blue > 0.8 && pixel.red < 0.5;
+            }
+        }
+        return count;
+    }
+
+    double markLeft() const { return ui::sizeWithAttributes(repeated("中", 1000), label->font()).width; }
+
+    std::shared_ptr<ui::RichTextLabel> label = std::make_shared<ui::RichTextLabel>(ui::Rect { 0, 0, 10100, 14 });
+};
+
+TEST_F(CutRichText, ARangePastTheCutColoursNothingAndOneAcrossItColoursTheMark)
+{
+    label->setColor(ui::Color::hex("#0000FF"), 1200, 100);
+    EXPECT_EQ(bluePixels(), 0);
+    label->setColor(ui::Color::hex("#0000FF"), 1000, 1);
+    EXPECT_GT(bluePixels(), 0);
+    label->setText(repeated("中", 1500), ui::Color::black());
+    label->setColor(ui::Color::hex("#0000FF"), 990, 5);
+    int fiveCharacters = bluePixels();
+    label->setColor(ui::Color::hex("#0000FF"), 995, 500);
+    EXPECT_GT(bluePixels(), fiveCharacters * 2) << "five more characters and the mark";
+}
+
+TEST_F(CutRichText, ATapOnTheMarkReportsTheFirstCharacterCut)
+{
+    EXPECT_EQ(label->characterIndexAt({ markLeft() + 2, 7 }), 1000u);
+    EXPECT_EQ(label->characterIndexAt({ markLeft() - 5, 7 }), 999u);
+    EXPECT_EQ(label->characterIndexAt({ 5, 7 }), 0u);
+}
+
+}

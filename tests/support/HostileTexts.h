@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/ui/LaidOutText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test_support {
+
+// A text a hostile service may send, and how many of its code points a text layout takes:
+// as many as its clusters allow when each code point is a cluster of its own, as many as its
+// code points allow when it is one letter under a run of accents.
+struct HostileText {
+    const char* name;
+    std::string text;
+    std::size_t laidOutCodePoints;
+};
+
+inline std::string repeated(std::string_view unit, std::size_t times)
+{
+    std::string text;
+    text.reserve(unit.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+// Ordinary text of a megabyte and more, every code point a cluster of its own.
+inline std::string megabyteOfOrdinaryText()
+{
+    constexpr std::string_view unit = "扎沃加速器 Zavro line 0123, ";
+    return repeated(unit, 1000000 / unit.size() + 1);
+}
+
+inline const std::vector<HostileText>& hostileTexts()
+{
+    static const std::vector<HostileText> texts {
+        { "HundredThousandTabs", std::string(100000, '\t'), ui::maxLaidOutClusters },
+        { "LetterUnderThreeHundredThousandAccents", "a" + repeated("\u0300", 300000), ui::maxLaidOutCodePoints },
+        { "MegabyteOfOrdinaryText", megabyteOfOrdinaryText(), ui::maxLaidOutClusters },
+    };
+    return texts;
+}
+
+// The first code points of a text, followed by the cut mark.
+inline std::string laidOutStart(std::string_view text, std::size_t codePoints)
+{
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == codePoints)
+            break;
+    }
+    return std::string(text.substr(0, end)) + std::string(ui::cutMark);
+}
+
+inline std::string laidOutStart(const HostileText& hostile)
+{
+    return laidOutStart(hostile.text, hostile.laidOutCodePoints);
+}
+
+// A text as a JSON string, quoted and escaped.
+inline std::string jsonString(const std::string& text)
+{
+    return nlohmann::json(text).dump();
+}
+
+}
