@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/ui/Label.h"
 #include "platform/ui/LaidOutText.h"
+#include "platform/ui/TextLayout.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -59,6 +62,33 @@ inline std::string laidOutStart(std::string_view text, std::size_t codePoints)
 inline std::string laidOutStart(const HostileText& hostile)
 {
     return laidOutStart(hostile.text, hostile.laidOutCodePoints);
+}
+
+// Whether a label holds the whole text and lays out only its start of `codePoints` and the
+// cut mark. A failure names sizes and beginnings, never the megabyte itself.
+inline testing::AssertionResult laysOutTheStartOf(const ui::Label& label, const std::string& text, std::size_t codePoints)
+{
+    auto describe = [](std::string_view shown) {
+        return std::to_string(shown.size()) + " bytes beginning " + nlohmann::json(std::string(shown.substr(0, 24))).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    if (label.text() != text)
+        return testing::AssertionFailure() << "the label holds " << describe(label.text()) << " instead of " << describe(text);
+    std::string start = laidOutStart(text, codePoints);
+    std::string_view laidOut = label.textLayout().text();
+    if (laidOut != start)
+        return testing::AssertionFailure() << "laid out " << describe(laidOut) << " instead of " << describe(start);
+    return testing::AssertionSuccess();
+}
+
+inline testing::AssertionResult laysOutTheStartOf(const ui::Label& label, const HostileText& hostile)
+{
+    return laysOutTheStartOf(label, hostile.text, hostile.laidOutCodePoints);
+}
+
+// The one-line width of the start a layout takes of a text: what a label fitted to it measures.
+inline double widthOfStart(const HostileText& hostile, const ui::Font& font)
+{
+    return ui::TextLayout(laidOutStart(hostile), font, ui::LineMode::SingleLine).size().width;
 }
 
 // A text as a JSON string, quoted and escaped.
