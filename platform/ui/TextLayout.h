@@ -24,10 +24,11 @@ enum class LineMode { SingleLine, Wrapped };
 // cutMark when the text goes on, so no text costs more than that start, whatever it holds.
 class TextLayout {
 public:
-    // width <= 0 means no width: the text is laid out at its natural size. maxLines limits a
-    // wrapped text (0: no limit).
+    // width <= 0 means no width: the text is laid out at its natural size. A wrapped text
+    // shows at most maxLines (0: no limit) and only the lines that fit within height (<= 0: no
+    // limit), but at least one; the last line shown ends with cutMark when lines are left out.
     TextLayout(std::string_view text, const Font& font, LineMode mode, double width = 0,
-        TextAlignment alignment = TextAlignment::Left, int maxLines = 0);
+        TextAlignment alignment = TextAlignment::Left, int maxLines = 0, double height = 0);
 
     // Sets up the fonts on another thread, so that work overlaps what the process does before
     // its first text (a launch's network wait); the first layout waits for what is left of it.
@@ -54,6 +55,8 @@ public:
     std::optional<std::size_t> byteIndexAt(Point point) const;
 
 private:
+    // Leaves out the wrapped lines that do not show.
+    void keepShownLines(int maxLines, double height);
     // Where a byte index of the given text lies in what is laid out.
     std::size_t laidOutIndex(std::size_t index) const;
 

@@ -85,6 +85,23 @@ inline testing::AssertionResult laysOutTheStartOf(const ui::Label& label, const 
     return laysOutTheStartOf(label, hostile.text, hostile.laidOutCodePoints);
 }
 
+// Whether a label of wrapped lines holds the whole text and shows a start of it no longer than
+// a layout takes, with the cut mark, in no more lines than its height holds (at least one).
+inline testing::AssertionResult showsAStartOf(const ui::Label& label, const std::string& text, std::size_t codePoints)
+{
+    std::string longest = laidOutStart(text, codePoints);
+    longest.resize(longest.size() - ui::cutMark.size());
+    std::string_view laidOut = label.textLayout().text();
+    if (label.text() != text)
+        return testing::AssertionFailure() << "the label holds another text";
+    if (!laidOut.ends_with(ui::cutMark) || !std::string_view(longest).starts_with(laidOut.substr(0, laidOut.size() - ui::cutMark.size())))
+        return testing::AssertionFailure() << "laid out " << laidOut.size() << " bytes that are no start of the text and the mark";
+    double lineHeight = ui::TextLayout("ID", label.font(), ui::LineMode::SingleLine).size().height;
+    if (label.textLayout().size().height > std::max(label.height(), lineHeight))
+        return testing::AssertionFailure() << "laid out " << label.textLayout().size().height << " points of lines in " << label.height();
+    return testing::AssertionSuccess();
+}
+
 // The one-line width of the start a layout takes of a text: what a label fitted to it measures.
 inline double widthOfStart(const HostileText& hostile, const ui::Font& font)
 {

@@ -158,3 +158,44 @@ TEST_F(CutRichText, ATapOnTheMarkReportsTheFirstCharacterCut)
 }
 
 }
+
+namespace {
+
+struct ShownLinesCase {
+    const char* name;
+    std::string text;
+    int numberOfLines;
+    double heightInLines; // 0: exactly the text's wrapped height
+    std::string laidOut;
+};
+
+class WrappedLabelLines : public testing::TestWithParam<ShownLinesCase> { };
+
+// A wrapped label shows the lines that fit its height and its number of lines, the last one
+// ending in the mark when lines are left out.
+TEST_P(WrappedLabelLines, ShowsOnlyTheLinesThatFit)
+{
+    const auto& row = GetParam();
+    ui::Font font = ui::Font::systemFont(14);
+    constexpr double width = 100;
+    double line = ui::sizeWithAttributes("中", font).height;
+    double height = row.heightInLines > 0 ? row.heightInLines * line : ui::boundingHeight(row.text, font, width);
+    ui::Label label({ 0, 0, width, height });
+    label.setFont(font);
+    label.setNumberOfLines(row.numberOfLines);
+    label.setText(row.text);
+
+    EXPECT_EQ(label.textLayout().text(), row.laidOut);
+    EXPECT_LE(label.textLayout().size().height, std::max(height, line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, WrappedLabelLines,
+    testing::Values(ShownLinesCase { "AllFitAtTheirOwnHeight", repeated("中", 20) + "\n\n" + repeated("国", 20), 0, 0, repeated("中", 20) + "\n\n" + repeated("国", 20) },
+        // 100 points hold seven characters of 14.
+        ShownLinesCase { "TwoLinesTall", repeated("中", 20), 0, 2, repeated("中", 13) + "…" },
+        ShownLinesCase { "LowerThanOneLineShowsOne", repeated("中", 20), 0, 0.5, repeated("中", 6) + "…" },
+        ShownLinesCase { "ParagraphsCountAsLines", "a\nb\nc\nd", 2, 10, "a\nb…" },
+        ShownLinesCase { "TheMarkFollowsTheLastLinesText", "a\n\n\nb", 0, 1, "a…" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}
