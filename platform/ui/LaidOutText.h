@@ -5,12 +5,13 @@
 
 namespace ui {
 
-// Of any text, at most this much reaches Pango: far more than any label can show, and little
-// enough that its costlier paths (runs of tabs, long runs of combining marks, alternating
-// directions), which grow with the square of the text, stay within a millisecond or two.
-inline constexpr std::size_t maxLaidOutClusters = 1000;
+// Of any text, at most this much reaches Pango: more than the widest label shows on one line
+// (a tablet's width in the narrowest letters), and little enough that Pango's costlier paths
+// (runs of tabs, long runs of combining marks, alternating directions), which grow with the
+// square of the text, stay near a millisecond a layout.
+inline constexpr std::size_t maxLaidOutClusters = 500;
 // Bounds a text whose clusters are long, such as one letter under thousands of accents.
-inline constexpr std::size_t maxLaidOutCodePoints = 2000;
+inline constexpr std::size_t maxLaidOutCodePoints = 1000;
 
 // Stands for the rest of a text that was cut.
 inline constexpr std::string_view cutMark = "\u2026";

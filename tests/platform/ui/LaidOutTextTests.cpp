@@ -41,24 +41,29 @@ TEST_P(LaidOutPrefix, KeepsTheValidStartWithinBothBounds)
 
 std::vector<PrefixCase> prefixCases()
 {
+    constexpr std::size_t clusters = ui::maxLaidOutClusters;
+    constexpr std::size_t codePoints = ui::maxLaidOutCodePoints;
+    constexpr std::size_t many = 3 * codePoints;
     std::string e = "e\u0301";
     std::string eTwice = "e\u0301\u0302";
     std::string flag = "\U0001F1E8\U0001F1F3";
     std::string emoji = "\U0001F600";
     std::string ordinary = test_support::megabyteOfOrdinaryText();
+    std::string ordinaryStart = test_support::laidOutStart(ordinary, clusters);
+    ordinaryStart.resize(ordinaryStart.size() - ui::cutMark.size());
     return {
         { "Empty", "", "" },
         { "Short", "全局模式 53ms", "全局模式 53ms" },
-        { "AsManyCharactersAsClustersAllowed", repeated("中", 1000), repeated("中", 1000) },
-        { "OneCharacterMore", repeated("中", 1001), repeated("中", 1000) },
-        { "HundredThousandTabs", std::string(100000, '\t'), std::string(1000, '\t') },
-        { "MegabyteOfOrdinaryText", ordinary, test_support::laidOutStart(ordinary, 1000).substr(0, test_support::laidOutStart(ordinary, 1000).size() - ui::cutMark.size()) },
-        { "LetterUnderAccentsIsCutInsideItsCluster", "a" + repeated(accent, 300000), "a" + repeated(accent, 1999) },
-        { "LongClusterAfterAStartShowsItsOwnStart", "ID:a" + repeated(accent, 300000), "ID:a" + repeated(accent, 1996) },
-        { "TwoCodePointClustersStayWhole", repeated(e, 1500), repeated(e, 1000) },
-        { "ClusterAcrossTheCodePointBoundIsLeftOutWhole", repeated(eTwice, 1000), repeated(eTwice, 666) },
-        { "FourByteCharactersStayWhole", repeated(emoji, 1500), repeated(emoji, 1000) },
-        { "FlagsStayWhole", repeated(flag, 1500), repeated(flag, 1000) },
+        { "AsManyCharactersAsClustersAllowed", repeated("中", clusters), repeated("中", clusters) },
+        { "OneCharacterMore", repeated("中", clusters + 1), repeated("中", clusters) },
+        { "HundredThousandTabs", std::string(100000, '\t'), std::string(clusters, '\t') },
+        { "MegabyteOfOrdinaryText", ordinary, ordinaryStart },
+        { "LetterUnderAccentsIsCutInsideItsCluster", "a" + repeated(accent, 300000), "a" + repeated(accent, codePoints - 1) },
+        { "LongClusterAfterAStartShowsItsOwnStart", "ID:a" + repeated(accent, 300000), "ID:a" + repeated(accent, codePoints - 4) },
+        { "TwoCodePointClustersStayWhole", repeated(e, many), repeated(e, std::min(clusters, codePoints / 2)) },
+        { "ClusterAcrossTheCodePointBoundIsLeftOutWhole", repeated(eTwice, many), repeated(eTwice, std::min(clusters, codePoints / 3)) },
+        { "FourByteCharactersStayWhole", repeated(emoji, many), repeated(emoji, clusters) },
+        { "FlagsStayWhole", repeated(flag, many), repeated(flag, std::min(clusters, codePoints / 2)) },
     };
 }
 
@@ -110,13 +115,15 @@ TEST(LaidOutText, ShortTextIsLaidOutUntouched)
     EXPECT_EQ(ui::TextLayout("流畅 53ms\t…", ui::Font::systemFont(14), ui::LineMode::SingleLine).text(), "流畅 53ms\t…");
 }
 
-// 1,500 characters of which 1,000 are laid out, each three bytes and one UTF-16 unit.
+// Half as many characters again as are laid out, each three bytes and one UTF-16 unit.
+constexpr std::size_t laidOutCharacters = ui::maxLaidOutClusters;
+
 class CutRichText : public testing::Test {
 protected:
     CutRichText()
     {
         label->setFont(ui::Font::systemFont(10));
-        label->setText(repeated("中", 1500), ui::Color::black());
+        label->setText(repeated("中", laidOutCharacters * 3 / 2), ui::Color::black());
     }
 
     int bluePixels()
@@ -132,28 +139,29 @@ protected:
         return count;
     }
 
-    double markLeft() const { return ui::sizeWithAttributes(repeated("中", 1000), label->font()).width; }
+    double markLeft() const { return ui::sizeWithAttributes(repeated("中", laidOutCharacters), label->font()).width; }
 
-    std::shared_ptr<ui::RichTextLabel> label = std::make_shared<ui::RichTextLabel>(ui::Rect { 0, 0, 10100, 14 });
+    std::shared_ptr<ui::RichTextLabel> label = std::make_shared<ui::RichTextLabel>(ui::Rect { 0, 0, laidOutCharacters * 10.0 + 100, 14 });
 };
 
 TEST_F(CutRichText, ARangePastTheCutColoursNothingAndOneAcrossItColoursTheMark)
 {
-    label->setColor(ui::Color::hex("#0000FF"), 1200, 100);
+    constexpr std::size_t n = laidOutCharacters;
+    label->setColor(ui::Color::hex("#0000FF"), n + 10, 100);
     EXPECT_EQ(bluePixels(), 0);
-    label->setColor(ui::Color::hex("#0000FF"), 1000, 1);
+    label->setColor(ui::Color::hex("#0000FF"), n, 1);
     EXPECT_GT(bluePixels(), 0);
-    label->setText(repeated("中", 1500), ui::Color::black());
-    label->setColor(ui::Color::hex("#0000FF"), 990, 5);
+    label->setText(repeated("中", n * 3 / 2), ui::Color::black());
+    label->setColor(ui::Color::hex("#0000FF"), n - 10, 5);
     int fiveCharacters = bluePixels();
-    label->setColor(ui::Color::hex("#0000FF"), 995, 500);
+    label->setColor(ui::Color::hex("#0000FF"), n - 5, n);
     EXPECT_GT(bluePixels(), fiveCharacters * 2) << "five more characters and the mark";
 }
 
 TEST_F(CutRichText, ATapOnTheMarkReportsTheFirstCharacterCut)
 {
-    EXPECT_EQ(label->characterIndexAt({ markLeft() + 2, 7 }), 1000u);
-    EXPECT_EQ(label->characterIndexAt({ markLeft() - 5, 7 }), 999u);
+    EXPECT_EQ(label->characterIndexAt({ markLeft() + 2, 7 }), laidOutCharacters);
+    EXPECT_EQ(label->characterIndexAt({ markLeft() - 5, 7 }), laidOutCharacters - 1);
     EXPECT_EQ(label->characterIndexAt({ 5, 7 }), 0u);
 }
 
