@@ -161,9 +161,9 @@ void TextLayout::setColor(std::size_t start, std::size_t end, const Color& color
     bool made = list == nullptr;
     if (made)
         list = pango_attr_list_new();
-    PangoAttribute* foreground = pango_attr_foreground_new(colorChannel(color.red), colorChannel(color.green), colorChannel(color.blue));
     start = laidOutIndex(start);
     end = laidOutIndex(end);
+    PangoAttribute* foreground = pango_attr_foreground_new(colorChannel(color.red), colorChannel(color.green), colorChannel(color.blue));
     foreground->start_index = static_cast<guint>(start);
     foreground->end_index = static_cast<guint>(end);
     pango_attr_list_change(list, foreground);
