@@ -10,10 +10,6 @@ namespace ui {
 
 namespace {
 
-// Unicode's stream-safe text holds at most 30 combining marks after a base character; an
-// emoji sequence joined by zero-width joiners stays well below that too.
-constexpr std::size_t maxComposedCodePoints = 32;
-
 bool continuesSequence(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
@@ -32,14 +28,9 @@ std::size_t afterCodePoints(std::string_view text, std::size_t count)
     return end;
 }
 
-std::size_t codePointCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) { return !continuesSequence(byte); }));
-}
-
-// The end of the prefix of at most maxLaidOutClusters clusters whose end lies at or before
-// `limit`. `text` holds one code point beyond the limit (when there is one), which is all the
-// look-ahead a cluster boundary needs.
+// The end of the prefix of at most maxLaidOutClusters clusters within `limit`, with a long
+// cluster cut short. `text` holds one code point beyond the limit (when there is one), which
+// is all the look-ahead a cluster boundary needs.
 std::size_t clusterPrefixEnd(std::string_view text, std::size_t limit)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -51,16 +42,15 @@ std::size_t clusterPrefixEnd(std::string_view text, std::size_t limit)
     if (U_FAILURE(status))
         return limit;
     std::size_t boundary = 0;
-    for (std::size_t count = 0; count < maxLaidOutClusters; ++count) {
+    for (std::size_t count = 0; count < maxLaidOutClusters && boundary < limit; ++count) {
         int32_t next = clusters->next();
         if (next == icu::BreakIterator::DONE)
             break;
-        if (static_cast<std::size_t>(next) > limit) {
-            // A cluster longer than any script composes is cut at the limit; any other is
-            // left out whole.
-            bool degenerate = codePointCount(text.substr(boundary, limit - boundary)) > maxComposedCodePoints;
-            return degenerate ? limit : boundary;
-        }
+        std::size_t longClusterCut = boundary + afterCodePoints(text.substr(boundary), maxLaidOutClusterCodePoints);
+        if (static_cast<std::size_t>(next) > longClusterCut)
+            return std::min(longClusterCut, limit);
+        if (static_cast<std::size_t>(next) > limit)
+            break;
         boundary = static_cast<std::size_t>(next);
     }
     return boundary;

@@ -4,6 +4,7 @@
 #include "platform/ui/LaidOutText.h"
 #include "platform/ui/TextLayout.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,12 +15,20 @@
 namespace test_support {
 
 // A text a hostile service may send, and how many of its code points a text layout takes:
-// as many as its clusters allow when each code point is a cluster of its own, as many as its
-// code points allow when it is one letter under a run of accents.
+// as many as its clusters allow when each code point is a cluster of its own, as many as a
+// long cluster keeps when it is one letter under a run of accents.
 struct HostileText {
     const char* name;
     std::string text;
     std::size_t laidOutCodePoints;
+    bool oneLongCluster;
+
+    // How many code points a layout takes of the text after a short start of ordinary clusters.
+    std::size_t laidOutCodePointsAfter(std::string_view start) const
+    {
+        return oneLongCluster ? static_cast<std::size_t>(g_utf8_strlen(start.data(), static_cast<gssize>(start.size()))) + laidOutCodePoints
+                              : laidOutCodePoints;
+    }
 };
 
 inline std::string repeated(std::string_view unit, std::size_t times)
@@ -41,9 +50,9 @@ inline std::string megabyteOfOrdinaryText()
 inline const std::vector<HostileText>& hostileTexts()
 {
     static const std::vector<HostileText> texts {
-        { "HundredThousandTabs", std::string(100000, '\t'), ui::maxLaidOutClusters },
-        { "LetterUnderThreeHundredThousandAccents", "a" + repeated("\u0300", 300000), ui::maxLaidOutCodePoints },
-        { "MegabyteOfOrdinaryText", megabyteOfOrdinaryText(), ui::maxLaidOutClusters },
+        { "HundredThousandTabs", std::string(100000, '\t'), ui::maxLaidOutClusters, false },
+        { "LetterUnderThreeHundredThousandAccents", "a" + repeated("\u0300", 300000), ui::maxLaidOutClusterCodePoints, true },
+        { "MegabyteOfOrdinaryText", megabyteOfOrdinaryText(), ui::maxLaidOutClusters, false },
     };
     return texts;
 }
@@ -96,7 +105,7 @@ inline testing::AssertionResult showsAStartOf(const ui::Label& label, const std:
         return testing::AssertionFailure() << "the label holds another text";
     if (!laidOut.ends_with(ui::cutMark) || !std::string_view(longest).starts_with(laidOut.substr(0, laidOut.size() - ui::cutMark.size())))
         return testing::AssertionFailure() << "laid out " << laidOut.size() << " bytes that are no start of the text and the mark";
-    double lineHeight = ui::TextLayout("ID", label.font(), ui::LineMode::SingleLine).size().height;
+    double lineHeight = ui::TextLayout(laidOut, label.font(), ui::LineMode::SingleLine).size().height;
     if (label.textLayout().size().height > std::max(label.height(), lineHeight))
         return testing::AssertionFailure() << "laid out " << label.textLayout().size().height << " points of lines in " << label.height();
     return testing::AssertionSuccess();

@@ -158,8 +158,8 @@ TEST_P(PointsHistoryHostileText, AsEntryNameAndScore)
     EXPECT_TRUE(test_support::laysOutTheStartOf(title, hostile));
     EXPECT_DOUBLE_EQ(title.width(), test_support::widthOfStart(hostile, title.font()));
     const auto& amount = *cell->zavroNumberLabel();
-    EXPECT_TRUE(test_support::laysOutTheStartOf(amount, "+" + hostile.text, hostile.laidOutCodePoints));
-    EXPECT_DOUBLE_EQ(amount.width(), ui::TextLayout(test_support::laidOutStart("+" + hostile.text, hostile.laidOutCodePoints), amount.font(), ui::LineMode::SingleLine).size().width);
+    EXPECT_TRUE(test_support::laysOutTheStartOf(amount, "+" + hostile.text, hostile.laidOutCodePointsAfter("+")));
+    EXPECT_DOUBLE_EQ(amount.width(), ui::TextLayout(test_support::laidOutStart("+" + hostile.text, hostile.laidOutCodePointsAfter("+")), amount.font(), ui::LineMode::SingleLine).size().width);
 }
 
 INSTANTIATE_TEST_SUITE_P(History, PointsHistoryHostileText, testing::ValuesIn(test_support::hostileTexts()),

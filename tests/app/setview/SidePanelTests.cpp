@@ -225,7 +225,7 @@ TEST_P(SidePanelHostileName, ShowsTheStartOfTheStoredName)
     ZavroUserDataManager::saveZavroTouristDataWithData(storedRecord(hostile.text, "1700000000"));
     panel->homeZavroSetShowAction();
 
-    EXPECT_TRUE(test_support::showsAStartOf(*panel->zavroNameLabel(), "ID:" + hostile.text, hostile.laidOutCodePoints));
+    EXPECT_TRUE(test_support::showsAStartOf(*panel->zavroNameLabel(), "ID:" + hostile.text, hostile.laidOutCodePointsAfter("ID:")));
 }
 
 INSTANTIATE_TEST_SUITE_P(SidePanel, SidePanelHostileName, testing::ValuesIn(test_support::hostileTexts()),

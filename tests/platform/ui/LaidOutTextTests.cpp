@@ -44,6 +44,8 @@ std::vector<PrefixCase> prefixCases()
     constexpr std::size_t clusters = ui::maxLaidOutClusters;
     constexpr std::size_t codePoints = ui::maxLaidOutCodePoints;
     constexpr std::size_t many = 3 * codePoints;
+    constexpr std::size_t longest = ui::maxLaidOutClusterCodePoints;
+    std::string longestCluster = "a" + repeated(accent, longest - 1);
     std::string e = "e\u0301";
     std::string eTwice = "e\u0301\u0302";
     std::string flag = "\U0001F1E8\U0001F1F3";
@@ -58,8 +60,10 @@ std::vector<PrefixCase> prefixCases()
         { "OneCharacterMore", repeated("中", clusters + 1), repeated("中", clusters) },
         { "HundredThousandTabs", std::string(100000, '\t'), std::string(clusters, '\t') },
         { "MegabyteOfOrdinaryText", ordinary, ordinaryStart },
-        { "LetterUnderAccentsIsCutInsideItsCluster", "a" + repeated(accent, 300000), "a" + repeated(accent, codePoints - 1) },
-        { "LongClusterAfterAStartShowsItsOwnStart", "ID:a" + repeated(accent, 300000), "ID:a" + repeated(accent, codePoints - 4) },
+        { "LetterUnderAccentsIsCutInsideItsCluster", "a" + repeated(accent, 300000), "a" + repeated(accent, longest - 1) },
+        { "LongClusterAfterAStartShowsItsOwnStart", "ID:a" + repeated(accent, 300000), "ID:a" + repeated(accent, longest - 1) },
+        { "LongestComposedClustersStayWhole", repeated(longestCluster, many), repeated(longestCluster, codePoints / longest) },
+        { "ShortTextIsWholeWhateverItsClusters", "a" + repeated(accent, clusters - 1), "a" + repeated(accent, clusters - 1) },
         { "TwoCodePointClustersStayWhole", repeated(e, many), repeated(e, std::min(clusters, codePoints / 2)) },
         { "ClusterAcrossTheCodePointBoundIsLeftOutWhole", repeated(eTwice, many), repeated(eTwice, std::min(clusters, codePoints / 3)) },
         { "FourByteCharactersStayWhole", repeated(emoji, many), repeated(emoji, clusters) },
