@@ -50,7 +50,7 @@ const TextLayout& Label::textLayout() const
 {
     if (!m_layout) {
         LineMode mode = m_numberOfLines == 1 ? LineMode::SingleLine : LineMode::Wrapped;
-        m_layout = std::make_unique<TextLayout>(m_text, m_font, mode, width(), m_alignment, m_numberOfLines);
+        m_layout = std::make_unique<TextLayout>(m_text, m_font, mode, width(), m_alignment, m_numberOfLines, height());
     }
     return *m_layout;
 }

@@ -12,7 +12,9 @@ namespace ui {
 class TextLayout;
 
 // Text in one font and colour, centred vertically in the label. One line (the default) is
-// never wrapped and is cut with an ellipsis at its end; more lines wrap at the width.
+// never wrapped and is cut with an ellipsis at its end; more lines wrap at the width, and only
+// those that fit the label's height show (at least one), the last shown ending in an ellipsis
+// when lines are left out.
 class Label : public View {
 public:
     Label();
@@ -31,13 +33,15 @@ public:
     int numberOfLines() const { return m_numberOfLines; }
     void setNumberOfLines(int lines);
 
+    // The text as drawn at the label's current size.
+    const TextLayout& textLayout() const;
+
     void drawContent(cairo_t* cr) const override;
 
 protected:
     void layoutSubviews() override;
 
 private:
-    const TextLayout& textLayout() const;
 
     std::string m_text;
     Font m_font;

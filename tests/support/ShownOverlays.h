@@ -8,15 +8,24 @@
 
 namespace test_support {
 
-// The messages on a view that have not started to go, oldest first.
-inline std::vector<std::string> shownMessages(const ui::View& view)
+// The message overlays on a view that have not started to go, oldest first.
+inline std::vector<std::shared_ptr<ZavroProgressHUD>> shownMessageOverlays(const ui::View& view)
 {
-    std::vector<std::string> texts;
+    std::vector<std::shared_ptr<ZavroProgressHUD>> overlays;
     for (const auto& child : view.subviews()) {
         auto overlay = std::dynamic_pointer_cast<ZavroProgressHUD>(child);
         if (overlay && !overlay->isHiding() && overlay->mode() == ui::ProgressOverlayMode::Text)
-            texts.push_back(overlay->label()->text());
+            overlays.push_back(overlay);
     }
+    return overlays;
+}
+
+// The texts of those messages.
+inline std::vector<std::string> shownMessages(const ui::View& view)
+{
+    std::vector<std::string> texts;
+    for (const auto& overlay : shownMessageOverlays(view))
+        texts.push_back(overlay->label()->text());
     return texts;
 }
 

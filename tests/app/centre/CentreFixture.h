@@ -42,11 +42,12 @@ constexpr const char* kRateTask = R"({"id":"2","name":"五星好评","describe":
 constexpr const char* kThirdTask = R"({"id":"3","name":"每日签到","describe":"每天签到","score":"5","times":"1","type":"3"})";
 constexpr const char* kOffers = R"([{"id":"1","name":"1天会员","reward":"1","score":"20"},{"id":"2","name":"7天会员","reward":"7","score":"120"}])";
 
-// A task-list answer with the given tasks (JSON objects, comma separated) and balance.
-inline CannedAnswer taskList(const std::string& tasks, const std::string& scoreMember = R"("score":"60",)")
+// A task-list answer with the given tasks (JSON objects, comma separated), balance and offers.
+inline CannedAnswer taskList(const std::string& tasks, const std::string& scoreMember = R"("score":"60",)",
+    const std::string& offers = kOffers)
 {
     return { 200, "application/json",
-        R"({"code":200,"msg":"成功","data":{)" + scoreMember + R"("task":[)" + tasks + R"(],"exchange":)" + kOffers
+        R"({"code":200,"msg":"成功","data":{)" + scoreMember + R"("task":[)" + tasks + R"(],"exchange":)" + offers
             + R"(,"title":"喜欢扎沃加速器吗？","content":"给我们一个五星好评吧","contentred":"好评可获得50积分"}})" };
 }
 

@@ -1,4 +1,5 @@
 #include "support/CannedAnswers.h"
+#include "support/HostileTexts.h"
 #include "support/LogCapture.h"
 #include "support/MainQueueWait.h"
 #include "support/ManualDispatch.h"
@@ -173,6 +174,29 @@ INSTANTIATE_TEST_SUITE_P(History, PointsHistoryEntry,
         EntryCase { "NoAddtimeIsTheEpoch", R"({"name":"a","score":"1","type":"1"})", "0", "+1" },
         EntryCase { "BlankBeforeOneIsMinus", R"({"name":"a","score":"3","type":" 1","addtime":"0"})", "0", "-3" },
         EntryCase { "NoTypeIsMinus", R"({"name":"a","score":"3","addtime":"0"})", "0", "-3" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PointsHistoryHostileText : public PointsHistoryTest, public testing::WithParamInterface<test_support::HostileText> { };
+
+// A hostile name or score is laid out and shown only as far as its start, and the widths
+// fitted to them are those of that start.
+TEST_P(PointsHistoryHostileText, AsEntryNameAndScore)
+{
+    const auto& hostile = GetParam();
+    std::string text = test_support::jsonString(hostile.text);
+    show(pointsLog(R"({"id":"1","name":)" + text + R"(,"score":)" + text + R"(,"type":"1","addtime":"1700000000"})"));
+
+    auto cell = row(0);
+    ASSERT_TRUE(cell);
+    const auto& title = *cell->zavroTitleLabel();
+    EXPECT_TRUE(test_support::laysOutTheStartOf(title, hostile));
+    EXPECT_DOUBLE_EQ(title.width(), test_support::widthOfStart(hostile, title.font()));
+    const auto& amount = *cell->zavroNumberLabel();
+    EXPECT_TRUE(test_support::laysOutTheStartOf(amount, "+" + hostile.text, hostile.laidOutCodePointsAfter("+")));
+    EXPECT_DOUBLE_EQ(amount.width(), ui::TextLayout(test_support::laidOutStart("+" + hostile.text, hostile.laidOutCodePointsAfter("+")), amount.font(), ui::LineMode::SingleLine).size().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(History, PointsHistoryHostileText, testing::ValuesIn(test_support::hostileTexts()),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EmptyCase {

@@ -1,5 +1,7 @@
 #include "SidePanelFixture.h"
 
+#include "support/HostileTexts.h"
+
 #include "app/categories/ZavroLayout.h"
 #include "app/views/HomeZavroBottomViewFixture.h"
 #include "platform/foundation/Settings.h"
@@ -308,6 +310,27 @@ TEST_F(SidePanelTest, EveryContactSelectionSendsItsOwnRequest)
     ASSERT_TRUE(test_support::runMainQueueUntil([&] { return opener->opened.size() == 2; }));
     EXPECT_EQ(apiServer().requests().size(), 2u);
 }
+
+}
+}
+
+namespace setview_test {
+namespace {
+
+class SidePanelHostileName : public SidePanelTest, public testing::WithParamInterface<test_support::HostileText> { };
+
+// A stored name shows only as far as its start fits the line, after the line's own "ID:".
+TEST_P(SidePanelHostileName, ShowsTheStartOfTheStoredName)
+{
+    const auto& hostile = GetParam();
+    ZavroUserDataManager::saveZavroTouristDataWithData(storedRecord(hostile.text, "1700000000"));
+    panel->homeZavroSetShowAction();
+
+    EXPECT_TRUE(test_support::showsAStartOf(*panel->zavroNameLabel(), "ID:" + hostile.text, hostile.laidOutCodePointsAfter("ID:")));
+}
+
+INSTANTIATE_TEST_SUITE_P(SidePanel, SidePanelHostileName, testing::ValuesIn(test_support::hostileTexts()),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }
 }
