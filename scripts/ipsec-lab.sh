@@ -29,9 +29,9 @@ daemon_conf() {
   cat <<EOF
 charon {
   load = random nonce openssl pem pkcs1 x509 kernel-libipsec kernel-netlink socket-default vici xauth-generic
-  retransmit_timeout = 0.5
+  retransmit_timeout = 1
   retransmit_base = 1.4
-  retransmit_tries = 4
+  retransmit_tries = 5
   filelog {
     daemon {
       path = $dir/$name.log

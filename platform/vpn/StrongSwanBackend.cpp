@@ -261,8 +261,11 @@ void StrongSwanBackend::refresh()
         }
         return;
     }
+    // A tunnel found up is taken only when none is being started: a start's own negotiation
+    // reports its outcome, and until then what the daemon carries may be the SA of a stop
+    // still waiting to run.
     if (std::get<bool>(carries)) {
-        changeStatus(Status::Connected, { Status::Disconnected, Status::Connecting });
+        changeStatus(Status::Connected, { Status::Disconnected });
         return;
     }
     // A start under way or a stop decides its own outcome.
