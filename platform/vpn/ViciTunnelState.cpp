@@ -17,9 +17,11 @@ bool isInstalled(const ViciSection& child)
     return isIn(child.value("state"), { "INSTALLED", "UPDATING", "REKEYING", "REKEYED" });
 }
 
+// Whatever the IKE SA is doing, its installed children carry traffic until it is deleted: an
+// IKEv1 re-authentication moves them onto the new IKE SA while that one is still connecting.
 bool carriesTraffic(const ViciSection& ike)
 {
-    if (!isIn(ike.value("state"), { "ESTABLISHED", "REKEYING" }))
+    if (isIn(ike.value("state"), { "DELETING", "DESTROYING" }))
         return false;
     auto* children = ike.section("child-sas");
     return children && std::any_of(children->sections.begin(), children->sections.end(), isInstalled);

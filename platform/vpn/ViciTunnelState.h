@@ -7,7 +7,7 @@
 
 namespace vpn {
 
-// Whether the daemon's SAs of one connection carry traffic: an IKE SA that is established and
+// Whether the daemon's SAs of one connection carry traffic: an IKE SA not being deleted that
 // holds an installed CHILD_SA. A rekey or a re-authentication keeps this true throughout, as
 // the new SA is in place before the old one goes.
 bool carriesTraffic(const std::vector<ViciSection>& listedSas, const std::string& connection);
