@@ -98,8 +98,8 @@ StrongSwanBackend::StrongSwanBackend(std::filesystem::path socket, Configuration
     if (saved && saved->enabled)
         m_status = Status::Disconnected;
     // A tunnel an earlier run left up is still up: the daemon, not the file, knows.
-    auto carries = readCarriesTraffic(m_socket, kConnectionName, commandDeadline());
-    if (auto* up = std::get_if<bool>(&carries); up && *up) {
+    auto state = readTunnelState(m_socket, kConnectionName, commandDeadline());
+    if (auto* found = std::get_if<TunnelState>(&state); found && *found != TunnelState::Down) {
         m_status = Status::Connected;
         m_events.startListening();
     }
@@ -248,10 +248,10 @@ void StrongSwanBackend::refresh()
         m_refreshQueued = false;
     }
     // A daemon that closed one connection usually answers the next.
-    ViciResult<bool> carries = ViciError {};
-    for (int attempt = 0; attempt < 3 && std::holds_alternative<ViciError>(carries); ++attempt)
-        carries = readCarriesTraffic(m_socket, kConnectionName, commandDeadline());
-    if (auto* error = std::get_if<ViciError>(&carries)) {
+    ViciResult<TunnelState> read = ViciError {};
+    for (int attempt = 0; attempt < 3 && std::holds_alternative<ViciError>(read); ++attempt)
+        read = readTunnelState(m_socket, kConnectionName, commandDeadline());
+    if (auto* error = std::get_if<ViciError>(&read)) {
         // A tunnel whose state nobody can tell is taken down as far as the daemon still lets
         // it; a start still negotiating hears of its outcome itself.
         if (isEstablished(status())) {
@@ -261,17 +261,34 @@ void StrongSwanBackend::refresh()
         }
         return;
     }
+    auto state = std::get<TunnelState>(read);
+    if (state != TunnelState::Settling)
+        m_settlingSince.reset();
     // A tunnel found up is taken only when none is being started: a start's own negotiation
     // reports its outcome, and until then what the daemon carries may be the SA of a stop
     // still waiting to run.
-    if (std::get<bool>(carries)) {
+    if (state == TunnelState::Carrying) {
         changeStatus(Status::Connected, { Status::Disconnected });
         return;
     }
     // A start under way or a stop decides its own outcome.
     if (!isEstablished(status()))
         return;
-    foundation::systemLog("vpn: the tunnel went down");
+    // A renegotiation under way gets as long as a start's before the tunnel counts as gone;
+    // the daemon is asked again then, if no event has come in the meantime.
+    if (state == TunnelState::Settling) {
+        auto now = std::chrono::steady_clock::now();
+        if (!m_settlingSince) {
+            m_settlingSince = now;
+            m_commands.after(m_timings.negotiation, [this] { queueRefresh(); });
+            return;
+        }
+        if (now - *m_settlingSince < m_timings.negotiation)
+            return;
+        foundation::systemLog("vpn: the tunnel's renegotiation did not end");
+    } else {
+        foundation::systemLog("vpn: the tunnel went down");
+    }
     takeDown();
     changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
 }
@@ -288,6 +305,7 @@ void StrongSwanBackend::dropAfterLostEvents()
 
 void StrongSwanBackend::takeDown()
 {
+    m_settlingSince.reset();
     terminate();
     unload();
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 namespace vpn {
 
@@ -35,12 +36,14 @@ struct StrongSwanTimings {
 // The status is the daemon's: read (list-sas) at construction, so a relaunch finds a tunnel
 // still up, and again whenever the event connection is registered or the daemon reports the
 // connection up or down. A rekey or a re-authentication keeps the tunnel up and changes
-// nothing. A start loads the connection (IKEv1, pre-shared key plus XAuth, an address from
-// the peer) and both secrets and goes connecting; the negotiation and every other command
-// that changes the daemon's state run one after another on a thread of their own. Whenever
-// the tunnel goes down here (a stop, a failed start, a drop) it is terminated and the
-// connection and its secrets are unloaded; a tunnel still up when the process ends stays up
-// with what it needs, one being stopped is stopped before the backend goes. No lock is held across the daemon's socket: status() never waits on it.
+// nothing, unless it leaves no child carrying traffic for as long as a start may negotiate.
+// A start loads the connection (IKEv1, pre-shared key plus XAuth, an address from the peer)
+// and both secrets and goes connecting; the negotiation and every other command that changes
+// the daemon's state run one after another on a thread of their own. Whenever the tunnel goes
+// down here (a stop, a failed start, a drop) it is terminated and the connection and its
+// secrets are unloaded; a tunnel still up when the process ends stays up with what it needs,
+// one being stopped is stopped before the backend goes. No lock is held across the daemon's
+// socket: status() never waits on it.
 class StrongSwanBackend final : public Backend {
 public:
     // The daemon's own control socket when none is named.
@@ -87,6 +90,9 @@ private:
     Status m_status { Status::Invalid };
     std::function<void(Status)> m_handler;
     bool m_refreshQueued { false };
+    // Since when the daemon has shown the tunnel renegotiating without a child carrying
+    // traffic. On the command thread only.
+    std::optional<std::chrono::steady_clock::time_point> m_settlingSince;
     // Held by every exchange that changes what the daemon holds, so a start's loads and an
     // unload never interleave. Never taken by status().
     std::mutex m_commandMutex;

@@ -11,33 +11,48 @@ bool isIn(const std::string* state, std::initializer_list<std::string_view> stat
     return state && std::find(states.begin(), states.end(), *state) != states.end();
 }
 
-// A child being rekeyed or just replaced still carries traffic until its successor does.
-bool isInstalled(const ViciSection& child)
+bool anyChildIn(const ViciSection& ike, std::initializer_list<std::string_view> states)
 {
-    return isIn(child.value("state"), { "INSTALLED", "UPDATING", "REKEYING", "REKEYED" });
+    auto* children = ike.section("child-sas");
+    return children && std::any_of(children->sections.begin(), children->sections.end(),
+        [&](const ViciSection& child) { return isIn(child.value("state"), states); });
+}
+
+bool isBeingDeleted(const ViciSection& ike)
+{
+    return isIn(ike.value("state"), { "DELETING", "DESTROYING" });
 }
 
 // Whatever the IKE SA is doing, its installed children carry traffic until it is deleted: an
 // IKEv1 re-authentication moves them onto the new IKE SA while that one is still connecting.
+// A child being rekeyed or just replaced carries traffic until its successor does.
 bool carriesTraffic(const ViciSection& ike)
 {
-    if (isIn(ike.value("state"), { "DELETING", "DESTROYING" }))
-        return false;
-    auto* children = ike.section("child-sas");
-    return children && std::any_of(children->sections.begin(), children->sections.end(), isInstalled);
+    return !isBeingDeleted(ike) && anyChildIn(ike, { "INSTALLED", "UPDATING", "REKEYING", "REKEYED" });
 }
 
-}
-
-bool carriesTraffic(const std::vector<ViciSection>& listedSas, const std::string& connection)
+bool isSettling(const ViciSection& ike)
 {
-    return std::any_of(listedSas.begin(), listedSas.end(), [&](const ViciSection& listed) {
-        return std::any_of(listed.sections.begin(), listed.sections.end(),
-            [&](const ViciSection& ike) { return ike.name == connection && carriesTraffic(ike); });
-    });
+    return !isBeingDeleted(ike)
+        && (isIn(ike.value("state"), { "CONNECTING", "REKEYING", "REKEYED" }) || anyChildIn(ike, { "CREATED", "INSTALLING" }));
 }
 
-ViciResult<bool> readCarriesTraffic(const std::filesystem::path& socket, const std::string& connection, ViciDeadline deadline)
+}
+
+TunnelState tunnelState(const std::vector<ViciSection>& listedSas, const std::string& connection)
+{
+    auto any = [&](bool (*test)(const ViciSection&)) {
+        return std::any_of(listedSas.begin(), listedSas.end(), [&](const ViciSection& listed) {
+            return std::any_of(listed.sections.begin(), listed.sections.end(),
+                [&](const ViciSection& ike) { return ike.name == connection && test(ike); });
+        });
+    };
+    if (any(carriesTraffic))
+        return TunnelState::Carrying;
+    return any(isSettling) ? TunnelState::Settling : TunnelState::Down;
+}
+
+ViciResult<TunnelState> readTunnelState(const std::filesystem::path& socket, const std::string& connection, ViciDeadline deadline)
 {
     auto opened = ViciConnection::open(socket, deadline);
     if (auto* error = std::get_if<ViciError>(&opened))
@@ -47,7 +62,7 @@ ViciResult<bool> readCarriesTraffic(const std::filesystem::path& socket, const s
     auto listed = std::get<ViciConnection>(opened).streamedRequest("list-sas", arguments, "list-sa", deadline);
     if (auto* error = std::get_if<ViciError>(&listed))
         return *error;
-    return carriesTraffic(std::get<std::vector<ViciSection>>(listed), connection);
+    return tunnelState(std::get<std::vector<ViciSection>>(listed), connection);
 }
 
 }

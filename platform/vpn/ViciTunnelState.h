@@ -7,12 +7,22 @@
 
 namespace vpn {
 
-// Whether the daemon's SAs of one connection carry traffic: an IKE SA not being deleted that
-// holds an installed CHILD_SA. A rekey or a re-authentication keeps this true throughout, as
-// the new SA is in place before the old one goes.
-bool carriesTraffic(const std::vector<ViciSection>& listedSas, const std::string& connection);
+// What the daemon's SAs of one connection say about its traffic.
+enum class TunnelState {
+    // An IKE SA not being deleted holds an installed CHILD_SA. A rekey keeps this throughout,
+    // as the new SA is in place before the old one goes.
+    Carrying,
+    // Nothing carries traffic, but an IKE SA not being deleted is connecting, being rekeyed or
+    // re-authenticated, or installing a child: an IKEv1 re-authentication moves the children
+    // onto a new IKE SA that the daemon lists only once it is set up, so for a moment the
+    // tunnel shows no child at all.
+    Settling,
+    Down,
+};
 
-// Asks the daemon (list-sas of that connection) whether the connection carries traffic.
-ViciResult<bool> readCarriesTraffic(const std::filesystem::path& socket, const std::string& connection, ViciDeadline deadline);
+TunnelState tunnelState(const std::vector<ViciSection>& listedSas, const std::string& connection);
+
+// Asks the daemon (list-sas of that connection) for the connection's state.
+ViciResult<TunnelState> readTunnelState(const std::filesystem::path& socket, const std::string& connection, ViciDeadline deadline);
 
 }

@@ -148,6 +148,7 @@ void FakeViciServer::serve(std::shared_ptr<Client> client)
             if (auto found = m_answers.find(packet->name); found != m_answers.end())
                 answer = found->second;
         }
+        m_changed.notify_all();
         waitWhileWithheld(packet->name);
         if (answer.kind == FakeAnswer::Kind::Message && answer.message.value("success") && *answer.message.value("success") == "yes")
             this->answer(*client, *packet);
@@ -162,14 +163,21 @@ void FakeViciServer::serve(std::shared_ptr<Client> client)
 void FakeViciServer::answer(Client& client, const ViciPacket& packet)
 {
     if (packet.name == "list-sas") {
-        bool up = tunnelUp();
-        if (up && client.events.count("list-sa")) {
-            ViciSection listed;
-            auto& ike = listed.add("zavro");
-            ike.set("uniqueid", "1").set("state", "ESTABLISHED");
-            ike.add("child-sas").add("zavro-1").set("uniqueid", "1").set("state", "INSTALLED");
-            client.send({ ViciPacketType::Event, "list-sa", listed });
+        if (!client.events.count("list-sa"))
+            return;
+        std::vector<ViciSection> listed;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_listedSas) {
+                listed = *m_listedSas;
+            } else if (m_tunnelUp) {
+                auto& ike = listed.emplace_back().add("zavro");
+                ike.set("uniqueid", "1").set("state", "ESTABLISHED");
+                ike.add("child-sas").add("zavro-1").set("uniqueid", "1").set("state", "INSTALLED");
+            }
         }
+        for (const auto& sa : listed)
+            client.send({ ViciPacketType::Event, "list-sa", sa });
         return;
     }
     if (packet.name != "initiate" && packet.name != "terminate")
@@ -243,6 +251,12 @@ void FakeViciServer::setTunnelUp(bool up)
     m_tunnelUp = up;
 }
 
+void FakeViciServer::setListedSas(std::optional<std::vector<ViciSection>> listed)
+{
+    std::lock_guard lock(m_mutex);
+    m_listedSas = std::move(listed);
+}
+
 void FakeViciServer::reply(Client& client, const FakeAnswer& answer)
 {
     switch (answer.kind) {
@@ -295,6 +309,16 @@ void FakeViciServer::emitRaw(const std::string& event, const std::string& bytes)
     }
     for (const auto& client : clients)
         client->write(bytes);
+}
+
+bool FakeViciServer::waitForRequests(const std::string& command, std::size_t count)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        return static_cast<std::size_t>(std::count_if(m_requests.begin(), m_requests.end(),
+                   [&](const FakeRequest& request) { return request.command == command; }))
+            >= count;
+    });
 }
 
 bool FakeViciServer::waitForRegistration(const std::string& event)

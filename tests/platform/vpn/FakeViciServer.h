@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -49,6 +50,8 @@ public:
     void setAnswer(const std::string& command, FakeAnswer answer);
     std::vector<FakeRequest> requests() const;
     std::vector<std::string> commands() const;
+    // Waits until `command` has been received `count` times in all.
+    bool waitForRequests(const std::string& command, std::size_t count);
     // Sends the event to every connection registered for it.
     void emit(const std::string& event, const vpn::ViciSection& message);
     // Waits until some connection registered for `event`.
@@ -60,6 +63,9 @@ public:
 
     bool tunnelUp() const;
     void setTunnelUp(bool up);
+    // What list-sas streams (one list-sa event each) instead of the tunnel's own state, as a
+    // daemon shows SAs in the middle of a renegotiation; nullopt lists the tunnel again.
+    void setListedSas(std::optional<std::vector<vpn::ViciSection>> listed);
 
     // Withholds the answer to `command` ("register" for event registrations) until release();
     // waitForWithheld() returns once one is withheld.
@@ -90,6 +96,7 @@ private:
     std::vector<std::shared_ptr<Client>> m_clients;
     std::vector<std::thread> m_threads;
     bool m_tunnelUp { false };
+    std::optional<std::vector<vpn::ViciSection>> m_listedSas;
     std::string m_withheld;
     bool m_holding { false };
     int m_packetsToDrop { 0 };

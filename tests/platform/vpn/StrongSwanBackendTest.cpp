@@ -10,6 +10,7 @@
 #include <cstring>
 #include <future>
 #include <random>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -319,6 +320,64 @@ TEST_F(StrongSwanBackendTest, RekeysAndAnOldSaGoingDownChangeNothingWhileTheDaem
     ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
     EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
+}
+
+// IKEv1 re-authentication moves the children onto a new IKE SA that the daemon lists only once
+// it is set up: for a moment it lists the old IKE SAs, being re-authenticated, without a child.
+std::vector<vpn::ViciSection> reauthenticationWithoutAChild()
+{
+    std::vector<vpn::ViciSection> listed(2);
+    for (int id = 1; auto& sa : listed)
+        sa.add("zavro").set("uniqueid", std::to_string(id++)).set("state", "REKEYING");
+    return listed;
+}
+
+// A renegotiation may last as long as a start's negotiation; here long enough to see it pass.
+constexpr vpn::StrongSwanTimings kRenegotiationTimings { .command = std::chrono::milliseconds(300),
+    .negotiation = std::chrono::seconds(1) };
+
+class StrongSwanRenegotiationTest : public StrongSwanBackendTest {
+protected:
+    void SetUp() override
+    {
+        m_strongSwan = makeStrongSwan(m_server.path(), kRenegotiationTimings);
+        connect();
+        m_server.setListedSas(reauthenticationWithoutAChild());
+    }
+
+    // The daemon is asked once more; reads run one after another, so when this one has begun
+    // the backend has acted on every read before it.
+    void readAfterAnEvent()
+    {
+        auto reads = static_cast<std::size_t>(std::ranges::count(m_server.commands(), "list-sas"));
+        m_server.emit("ike-updown", updownEvent(false));
+        ASSERT_TRUE(m_server.waitForRequests("list-sas", reads + 1));
+    }
+};
+
+TEST_F(StrongSwanRenegotiationTest, TunnelWithoutAChildForAMomentStaysUpWithoutAReport)
+{
+    readAfterAnEvent();
+    readAfterAnEvent();
+    EXPECT_EQ(m_statuses.take(), Reports {});
+    // The new IKE SA is listed; the renegotiation's time runs out without anything to report.
+    m_server.setListedSas(std::nullopt);
+    std::this_thread::sleep_for(kRenegotiationTimings.negotiation);
+    readAfterAnEvent();
+    readAfterAnEvent();
+    EXPECT_EQ(m_statuses.take(), Reports {});
+    EXPECT_EQ(m_strongSwan->status(), Status::Connected);
+    auto commands = changes(m_server.requests());
+    EXPECT_EQ(std::ranges::count(commands, "terminate"), 0) << testing::PrintToString(commands);
+}
+
+TEST_F(StrongSwanRenegotiationTest, RenegotiationThatNeverEndsTakesTheTunnelDown)
+{
+    readAfterAnEvent();
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
+    EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
+    EXPECT_TRUE(m_log.contains("renegotiation did not end")) << testing::PrintToString(m_log.lines());
 }
 
 TEST_F(StrongSwanBackendTest, DaemonGoingAwayDisconnectsAndTheNextStartReachesItAgain)

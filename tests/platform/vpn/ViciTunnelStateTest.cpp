@@ -36,34 +36,42 @@ std::vector<ViciSection> listed(const std::vector<Ike>& sas)
     return events;
 }
 
+using vpn::TunnelState;
+
 struct TunnelCase {
     const char* name;
     std::vector<Ike> sas;
-    bool carries;
+    TunnelState state;
 };
 
-class CarriesTraffic : public testing::TestWithParam<TunnelCase> { };
+class TunnelStates : public testing::TestWithParam<TunnelCase> { };
 
-TEST_P(CarriesTraffic, OnlyWhileAnInstalledChildOfTheConnectionRemains)
+TEST_P(TunnelStates, CarryingWhileAnInstalledChildRemainsSettlingWhileARenegotiationMayBringOne)
 {
-    EXPECT_EQ(vpn::carriesTraffic(listed(GetParam().sas), "zavro"), GetParam().carries);
+    EXPECT_EQ(vpn::tunnelState(listed(GetParam().sas), "zavro"), GetParam().state);
 }
 
-INSTANTIATE_TEST_SUITE_P(Listings, CarriesTraffic,
-    testing::Values(TunnelCase { "Nothing", {}, false },
-        TunnelCase { "Established", { { "zavro", "ESTABLISHED", { { "INSTALLED" } } } }, true },
-        TunnelCase { "ChildRekeyed", { { "zavro", "ESTABLISHED", { { "REKEYED" }, { "INSTALLED" } } } }, true },
-        // IKEv1 re-authentication: the children move to the new IKE SA while it still connects.
+INSTANTIATE_TEST_SUITE_P(Listings, TunnelStates,
+    testing::Values(TunnelCase { "Nothing", {}, TunnelState::Down },
+        TunnelCase { "Established", { { "zavro", "ESTABLISHED", { { "INSTALLED" } } } }, TunnelState::Carrying },
+        TunnelCase { "ChildRekeyed", { { "zavro", "ESTABLISHED", { { "REKEYED" }, { "INSTALLED" } } } }, TunnelState::Carrying },
+        // IKEv1 re-authentication: the children move to the new IKE SA while it still connects,
+        // and for a moment the daemon lists only the old IKE SAs, without children.
         TunnelCase { "ReauthenticationUnderWay",
-            { { "zavro", "CONNECTING", { { "REKEYED" }, { "INSTALLED" } } }, { "zavro", "REKEYING", {} }, { "zavro", "REKEYING", {} } }, true },
+            { { "zavro", "CONNECTING", { { "REKEYED" }, { "INSTALLED" } } }, { "zavro", "REKEYING", {} }, { "zavro", "REKEYING", {} } },
+            TunnelState::Carrying },
+        TunnelCase { "ChildrenOnTheirWayToANewIkeSa", { { "zavro", "REKEYING", {} }, { "zavro", "REKEYING", {} } }, TunnelState::Settling },
         TunnelCase { "OldIkeSaDeletedNewOneHoldsTheChild",
-            { { "zavro", "DELETING", {} }, { "zavro", "ESTABLISHED", { { "INSTALLED" } } } }, true },
-        TunnelCase { "IkeSaWithoutChild", { { "zavro", "ESTABLISHED", {} } }, false },
-        TunnelCase { "IkeSaBeingDeleted", { { "zavro", "DELETING", { { "INSTALLED" } } } }, false },
-        TunnelCase { "IkeSaDestroyed", { { "zavro", "DESTROYING", { { "INSTALLED" } } } }, false },
-        TunnelCase { "ChildNotYetInstalled", { { "zavro", "ESTABLISHED", { { "CREATED" } } } }, false },
-        TunnelCase { "ChildBeingDeleted", { { "zavro", "ESTABLISHED", { { "DELETING" } } } }, false },
-        TunnelCase { "AnotherConnection", { { "other", "ESTABLISHED", { { "INSTALLED" } } } }, false }),
+            { { "zavro", "DELETING", {} }, { "zavro", "ESTABLISHED", { { "INSTALLED" } } } }, TunnelState::Carrying },
+        TunnelCase { "NewIkeSaStillConnecting", { { "zavro", "DELETING", {} }, { "zavro", "CONNECTING", {} } }, TunnelState::Settling },
+        TunnelCase { "ChildNotYetInstalled", { { "zavro", "ESTABLISHED", { { "CREATED" } } } }, TunnelState::Settling },
+        TunnelCase { "ChildBeingInstalled", { { "zavro", "ESTABLISHED", { { "INSTALLING" } } } }, TunnelState::Settling },
+        TunnelCase { "IkeSaWithoutChild", { { "zavro", "ESTABLISHED", {} } }, TunnelState::Down },
+        TunnelCase { "IkeSaBeingDeleted", { { "zavro", "DELETING", { { "INSTALLED" } } } }, TunnelState::Down },
+        TunnelCase { "RenegotiatingIkeSaBeingDeleted", { { "zavro", "DESTROYING", { { "INSTALLING" } } } }, TunnelState::Down },
+        TunnelCase { "ChildBeingDeleted", { { "zavro", "ESTABLISHED", { { "DELETING" } } } }, TunnelState::Down },
+        TunnelCase { "AnotherConnection", { { "other", "ESTABLISHED", { { "INSTALLED" } } }, { "other", "CONNECTING", {} } },
+            TunnelState::Down }),
     [](const testing::TestParamInfo<TunnelCase>& info) { return std::string(info.param.name); });
 
 }
