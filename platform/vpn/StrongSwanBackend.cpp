@@ -274,8 +274,8 @@ void StrongSwanBackend::refresh()
     // A start under way or a stop decides its own outcome.
     if (!isEstablished(status()))
         return;
-    // A renegotiation under way gets as long as a start's before the tunnel counts as gone;
-    // the daemon is asked again then, if no event has come in the meantime.
+    // A renegotiation under way gets as long as a start's negotiation before the tunnel
+    // counts as gone; the daemon is asked again when that time is up, in case no event comes.
     if (state == TunnelState::Settling) {
         auto now = std::chrono::steady_clock::now();
         if (!m_settlingSince) {
