@@ -3,13 +3,12 @@
 #include "platform/net/CurlErrors.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/FormEncoder.h"
+#include "platform/net/TlsExitStops.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -17,47 +16,23 @@ namespace net {
 
 namespace {
 
-struct StoppableWorker {
-    virtual ~StoppableWorker() = default;
-    virtual void stop() = 0;
-};
-
-// Workers alive in the process. The shared client is never destroyed, so its worker would
-// still be inside OpenSSL when OpenSSL's own exit handler frees its tables; stopping every
-// worker first keeps a request in flight at exit from crashing the process.
-std::mutex liveWorkersMutex;
-std::set<StoppableWorker*>& liveWorkers()
-{
-    static auto* workers = new std::set<StoppableWorker*>;
-    return *workers;
-}
-
-void stopLiveWorkers()
-{
-    std::lock_guard lock(liveWorkersMutex);
-    for (auto* worker : liveWorkers())
-        worker->stop();
-}
-
 void initialiseCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        // Registered after OpenSSL's handler, so it runs before it.
-        std::atexit(stopLiveWorkers);
     });
 }
 
 }
 
-struct HttpClient::Worker final : StoppableWorker {
+struct HttpClient::Worker {
     explicit Worker(HttpClientConfiguration configuration);
-    ~Worker() override;
+    ~Worker();
 
     void enqueue(std::unique_ptr<CurlTransfer> transfer);
     // Ends the worker thread; running requests fail as cancelled. Safe to call twice.
-    void stop() override;
+    void stop();
     void run();
     void startPending();
     void finishDone();
@@ -93,16 +68,13 @@ HttpClient::Worker::Worker(HttpClientConfiguration settings)
     if (configuration.extraCaFile)
         extraCertificates = TrustedCertificates::fromPemFile(*configuration.extraCaFile);
     thread = std::thread([this] { run(); });
-    std::lock_guard lock(liveWorkersMutex);
-    liveWorkers().insert(this);
+    // The shared client is never destroyed, so its worker could still be in a request at exit.
+    stopBeforeTlsCleanup(this, [this] { stop(); });
 }
 
 HttpClient::Worker::~Worker()
 {
-    {
-        std::lock_guard lock(liveWorkersMutex);
-        liveWorkers().erase(this);
-    }
+    forgetStopBeforeTlsCleanup(this);
     stop();
 }
 

@@ -2,6 +2,8 @@
 
 #include "support/TestCertificates.h"
 
+#include "platform/net/TlsExitStops.h"
+
 #include <chrono>
 #include <stdexcept>
 
@@ -25,13 +27,23 @@ TestHttpsServer::TestHttpsServer(const std::filesystem::path& certificate, const
     // stop() only reaches a server that is running.
     while (!m_server.is_running())
         std::this_thread::yield();
+    // The shared server is never destroyed; its workers may still be in a handshake at exit.
+    net::stopBeforeTlsCleanup(this, [this] { stop(); });
 }
 
 TestHttpsServer::~TestHttpsServer()
 {
+    net::forgetStopBeforeTlsCleanup(this);
+    stop();
+}
+
+void TestHttpsServer::stop()
+{
     release();
     m_server.stop();
-    m_thread.join();
+    // The listening thread returns once every worker has finished its connection.
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 std::string TestHttpsServer::baseAddress() const

@@ -49,6 +49,8 @@ public:
     std::size_t arrivedCount() const;
 
 private:
+    // Ends the server and its workers; safe to call twice.
+    void stop();
     void answer(const httplib::Request& request, httplib::Response& response);
 
     httplib::SSLServer m_server;

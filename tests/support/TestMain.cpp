@@ -1,3 +1,5 @@
+#include "platform/dispatch/GlobalQueue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,19 +14,42 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\n";
 }
 
+namespace {
+
+const pid_t programProcess = getpid();
+
+const std::filesystem::path& dataDirectory()
+{
+    static const auto dir = std::filesystem::temp_directory_path() / ("zavro-test-" + std::to_string(programProcess));
+    return dir;
+}
+
+// An exit handler, so it runs after the destructors of what was made during the tests: the
+// user defaults write what is pending from theirs. A forked child of a test leaves it alone.
+void removeDataDirectory()
+{
+    if (getpid() != programProcess)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDirectory(), ignored);
+}
+
+}
+
 // Every test program gets its own throw-away data directory, so nothing touches a user's home.
 int main(int argc, char** argv)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("zavro-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("ZAVRO_DATA_DIR", dir.c_str(), 1);
+    std::filesystem::create_directories(dataDirectory());
+    std::atexit(removeDataDirectory);
+    setenv("ZAVRO_DATA_DIR", dataDirectory().c_str(), 1);
     setenv("ZAVRO_DEVICE", "phone", 0);
     if (const char* source = std::getenv("ZAVRO_SOURCE_DIR"))
         setenv("ZAVRO_RESOURCES_DIR", (std::filesystem::path(source) / "resources").c_str(), 0);
 
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    // As the simulator does: a worker still running a task would touch what static
+    // destruction frees.
+    dispatch::globalQueue().stop();
     return result;
 }
