@@ -99,6 +99,39 @@ TEST_F(SidePanelTest, FiveRowsInTheirOrderAllShownAtOnce)
     }
 }
 
+// The panel's rows never change, so the table is made to count past them, as a table does whose
+// data shrank without a reload: rows dragged into view there stay empty and their taps do nothing.
+TEST_F(SidePanelTest, RowsPastThePanelsListStayEmptyAndTheirTapsDoNothing)
+{
+    int freeCalls = 0;
+    panel->setZavroSetFreeBlock([&freeCalls] { ++freeCalls; });
+    panel->homeZavroSetShowAction();
+    const auto& table = panel->tableZavroView();
+    table->setNumberOfRows([](ui::TableView&) { return 8; });
+    table->reloadData();
+
+    double rowHeight = table->rowHeight();
+    ui::Point top = table->convertToWindow(table->bounds().origin);
+    window->touchDown({ 50, top.y + 4 * rowHeight });
+    window->touchMove({ 50, top.y + 2 * rowHeight });
+    window->touchMove({ 50, top.y + rowHeight });
+    window->touchUp({ 50, top.y + rowHeight });
+    ASSERT_DOUBLE_EQ(table->contentOffset().y, 3 * rowHeight);
+    auto shown = std::dynamic_pointer_cast<ZavroSetTableCell>(table->cellForRow(4));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->zavroTitleLabel()->text(), "联系我们");
+    for (int row = 5; row < 8; ++row) {
+        EXPECT_FALSE(table->cellForRow(row)) << row;
+        window->tap({ 50, top.y + (row - 3 + 0.5) * rowHeight });
+    }
+    dispatch.runUntilIdle();
+    EXPECT_EQ(panel->dataZavroArray().size(), 5u);
+    EXPECT_EQ(freeCalls, 0);
+    EXPECT_TRUE(opener->opened.empty());
+    EXPECT_TRUE(shownMessages(*panel).empty());
+    EXPECT_TRUE(apiServer().requests().empty());
+}
+
 TEST_F(SidePanelTest, ColumnAndCloseAreaSplitTheScreenAndBothCloseButtonsHideThePanel)
 {
     auto d = test::Design::current();
