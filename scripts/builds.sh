@@ -11,6 +11,12 @@ clang_build_options=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBIN
 sanitize_build_options=("${clang_build_options[@]}" -DZAVRO_SANITIZE=ON -DZAVRO_FUZZ=ON)
 thread_build_options=("${clang_build_options[@]}" -DZAVRO_SANITIZE_THREAD=ON)
 
+# What one ctest test is in each build (tests/CMakeLists.txt): the normal build has one per test
+# case, the instrumented builds one per program, since an instrumented process is slow to start.
+normal_test_unit=case
+sanitize_test_unit=program
+thread_test_unit=program
+
 # What the sanitizers need at run time, as NAME=VALUE words for env.
 normal_test_environment=()
 sanitize_test_environment=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)

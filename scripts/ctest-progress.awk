@@ -2,19 +2,31 @@
 # program's last test has finished, then the failed tests' output, which failed and how to rerun
 # one, and the build's counts.
 #
-#   awk -v build=build/normal -v rerun="ctest ... -R" -v counts=FILE [-v quiet=1] \
-#     -f scripts/ctest-progress.awk PROGRAMS -
+#   awk -v build=build/normal -v programs=FILE -v unit=case -v rerun="ctest ... -R" \
+#     -v counts=FILE [-v quiet=1] -f scripts/ctest-progress.awk
 #
-# PROGRAMS has a line "NUMBER PATH" per test: ctest's number and the program that runs it.
-# quiet=1 prints the per-program lines and the failed tests' output (otherwise ctest's own
-# output shows them). counts receives "PASSED FAILED SKIPPED".
+# programs has a line "NUMBER PATH" per test: ctest's number and the program that runs it; a
+# list that cannot be read or is empty is an error. unit names what one ctest test is in this
+# build ("case" or "program"). quiet=1 prints the per-program lines and the failed tests' output
+# (otherwise ctest's own output shows them). counts receives "PASSED FAILED SKIPPED" of the
+# tests, then the same of the programs: a program fails when one of its tests fails or does not
+# finish, and counts as skipped when all of its tests were.
 
-FNR == NR {
-    name = $2
-    sub(/.*\//, "", name)
-    program[$1] = name
-    tests[name]++
-    next
+BEGIN {
+    while ((read = (getline entry < programs)) > 0) {
+        split(entry, field, " ")
+        name = field[2]
+        sub(/.*\//, "", name)
+        program[field[1]] = name
+        tests[name]++
+        listed++
+    }
+    if (read < 0 || !listed) {
+        printf "%s: the list of test programs %s %s\n", build, programs, (read < 0 ? "cannot be read" : "is empty") > "/dev/stderr"
+        broken = 1
+        exit 2
+    }
+    close(programs)
 }
 
 # "  3/688 Test  #12: Suite.Case ......................   Passed    0.12 sec"
@@ -78,6 +90,8 @@ function report(name,   skip) {
 }
 
 END {
+    if (broken)
+        exit 2
     if (quiet) {
         for (i = 1; i <= failures; i++) {
             printf "\n---- %s: %s (%s)\n", build, failed_test[i], failed_outcome[i]
@@ -92,9 +106,17 @@ END {
             printf "  %s (%s)\n", failed_test[i], failed_outcome[i]
         printf "rerun one: %s '^%s$'\n", rerun, failed_test[1]
     }
-    summary = (passed + 0) " passed, " (failed + 0) " failed"
+    for (name in tests) {
+        if (failed_in[name] || done[name] < tests[name])
+            programs_failed++
+        else if (skips[name] == tests[name])
+            programs_skipped++
+        else
+            programs_passed++
+    }
+    summary = plural(passed + 0, unit) " passed, " (failed + 0) " failed"
     if (skipped)
         summary = summary ", " skipped " skipped"
     print build ": " summary
-    print passed + 0, failed + 0, skipped + 0 > counts
+    print passed + 0, failed + 0, skipped + 0, programs_passed + 0, programs_failed + 0, programs_skipped + 0 > counts
 }

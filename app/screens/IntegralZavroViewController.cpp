@@ -146,10 +146,14 @@ const std::shared_ptr<ui::TableView>& IntegralZavroViewController::tableZavroVie
             auto self = weakSelf.lock();
             return self ? static_cast<int>(self->m_dataZavroArray.size()) : 0;
         });
+        // Rows are made whenever the table or an ancestor moves, not only on a reload: past the
+        // entries there is no row.
         m_tableZavroView->setCellForRow([weakSelf = weakSelf()](ui::TableView& table, int row) -> std::shared_ptr<ui::TableViewCell> {
+            auto self = weakSelf.lock();
+            if (!self || row < 0 || static_cast<std::size_t>(row) >= self->m_dataZavroArray.size())
+                return nullptr;
             auto cell = std::static_pointer_cast<IntegralZavroTableCell>(table.dequeueReusableCell(kCellIdentifier));
-            if (auto self = weakSelf.lock())
-                cell->setModel(self->m_dataZavroArray.at(static_cast<std::size_t>(row)));
+            cell->setModel(self->m_dataZavroArray[static_cast<std::size_t>(row)]);
             return cell;
         });
     }

@@ -214,14 +214,19 @@ const std::shared_ptr<ui::TableView>& LinesZavroViewController::tableZavroView()
             auto self = weakSelf.lock();
             return self ? static_cast<int>(self->m_dataZavroArray->size()) : 0;
         });
-        m_tableZavroView->setCellForRow([weakSelf = weakSelf()](ui::TableView& table, int row) {
+        // Rows are made whenever the table or an ancestor moves, not only on a reload: past the
+        // list there is no row, and a tap there does nothing.
+        m_tableZavroView->setCellForRow([weakSelf = weakSelf()](ui::TableView& table, int row) -> std::shared_ptr<ui::TableViewCell> {
+            auto self = weakSelf.lock();
+            if (!self || !self->holdsLine(row))
+                return nullptr;
             auto cell = std::static_pointer_cast<LinesZavroTableCell>(table.dequeueReusableCell(kCellIdentifier));
-            if (auto self = weakSelf.lock())
-                cell->setModel((*self->m_dataZavroArray)[static_cast<std::size_t>(row)]);
-            return std::shared_ptr<ui::TableViewCell>(cell);
+            cell->setModel((*self->m_dataZavroArray)[static_cast<std::size_t>(row)]);
+            return cell;
         });
         m_tableZavroView->setDidSelectRow([weakSelf = weakSelf()](ui::TableView&, int row) {
-            if (auto self = weakSelf.lock()) {
+            auto self = weakSelf.lock();
+            if (self && self->holdsLine(row)) {
                 self->m_zavroIndexPath = row;
                 self->zavroSelectLineAction();
             }
@@ -229,6 +234,11 @@ const std::shared_ptr<ui::TableView>& LinesZavroViewController::tableZavroView()
         m_tableZavroView->reloadData();
     }
     return m_tableZavroView;
+}
+
+bool LinesZavroViewController::holdsLine(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_dataZavroArray->size();
 }
 
 void LinesZavroViewController::bindTouchUpInside(ui::Button& button, void (LinesZavroViewController::*action)())

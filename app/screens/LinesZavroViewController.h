@@ -68,6 +68,9 @@ protected:
 
 private:
     void zavroAcceleratorSetUI();
+    // Whether the list holds a line at the row. The home screen may change its list while the
+    // table still counts the rows of its last reload.
+    bool holdsLine(int row) const;
     std::shared_ptr<LinesZavroViewController> strongSelf();
     std::weak_ptr<LinesZavroViewController> weakSelf() { return strongSelf(); }
     // Binds a button's touch-up-inside to a member without keeping the screen alive.

@@ -115,9 +115,14 @@ void HomeZavroSetView::zavroBackButtonClick()
     setHidden(true);
 }
 
+bool HomeZavroSetView::holdsRow(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_dataZavroArray.size();
+}
+
 void HomeZavroSetView::zavroSelectRowAction(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_dataZavroArray.size())
+    if (!holdsRow(index))
         return;
     const auto& id = m_dataZavroArray[static_cast<std::size_t>(index)]["ZavroId"];
     if (id == zavroPrivacyRowId) {
@@ -251,11 +256,15 @@ const std::shared_ptr<ui::TableView>& HomeZavroSetView::tableZavroView()
             auto panel = weakPanel.lock();
             return panel ? static_cast<int>(panel->m_dataZavroArray.size()) : 0;
         });
-        m_tableZavroView->setCellForRow([weakPanel = weakSelf()](ui::TableView& table, int index) {
+        // Rows are made whenever the table or an ancestor moves; past the panel's rows there is
+        // none, and a tap there does nothing.
+        m_tableZavroView->setCellForRow([weakPanel = weakSelf()](ui::TableView& table, int index) -> std::shared_ptr<ui::TableViewCell> {
+            auto panel = weakPanel.lock();
+            if (!panel || !panel->holdsRow(index))
+                return nullptr;
             auto cell = std::static_pointer_cast<ZavroSetTableCell>(table.dequeueReusableCell(kCellIdentifier));
-            if (auto panel = weakPanel.lock())
-                cell->setModel(panel->m_dataZavroArray[static_cast<std::size_t>(index)]);
-            return std::shared_ptr<ui::TableViewCell>(cell);
+            cell->setModel(panel->m_dataZavroArray[static_cast<std::size_t>(index)]);
+            return cell;
         });
         m_tableZavroView->setDidSelectRow([weakPanel = weakSelf()](ui::TableView&, int index) {
             if (auto panel = weakPanel.lock())

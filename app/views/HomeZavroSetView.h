@@ -40,7 +40,7 @@ public:
     void zavroBackButtonClick();
     // Asks the service for the contact link and has the platform open it when it is an address.
     void zavroContactUsAction();
-    // The action of the row's "ZavroId"; an unknown id does nothing.
+    // The action of the row's "ZavroId"; an unknown id, or a row past the list, does nothing.
     void zavroSelectRowAction(int row);
 
     // Each view is made on first read and kept.
@@ -57,6 +57,7 @@ private:
     explicit HomeZavroSetView(const ui::Rect& frame);
 
     std::weak_ptr<HomeZavroSetView> weakSelf();
+    bool holdsRow(int index) const;
     // Both close buttons hide the panel on touch up inside, without keeping it alive.
     void bindClose(ui::Button& button);
 

@@ -30,7 +30,8 @@ public:
     explicit TableView(const Rect& frame);
     ~TableView() override;
 
-    // Data source and delegate. Owners capture themselves weakly.
+    // Data source and delegate. Owners capture themselves weakly. A row the cell handler gives
+    // no view for stays empty.
     void setNumberOfRows(NumberOfRows handler) { m_numberOfRows = std::move(handler); }
     void setCellForRow(CellForRow handler) { m_cellForRow = std::move(handler); }
     void setDidSelectRow(DidSelectRow handler) { m_didSelectRow = std::move(handler); }

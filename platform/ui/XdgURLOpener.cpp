@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <thread>
@@ -37,6 +38,78 @@ bool hasMailAddress(std::string_view rest)
     return at != std::string_view::npos && at > 0 && at + 1 < address.size();
 }
 
+// The header fields a person expects of a contact link. Mail clients have honoured others, such
+// as "attach", by adding a file of the user's to the message.
+constexpr std::array<std::string_view, 4> kMailFields { "subject", "body", "cc", "bcc" };
+
+std::string inLowerCase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The text with each "%XX" decoded; nothing when a "%" is not followed by two hexadecimal digits.
+std::optional<std::string> percentDecoded(std::string_view text)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            decoded += text[i];
+            continue;
+        }
+        int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
+        int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
+        if (low < 0)
+            return std::nullopt;
+        decoded += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return decoded;
+}
+
+// Why the header fields of a mail address (its text after "mailto:") keep it from the desktop,
+// or nothing. Mail clients split and decode in their own ways, so whatever one of them could
+// read as a further field is refused as well: a second "?", and a "?" or "&" in encoded form,
+// which a client that decodes before it splits takes for a separator.
+std::optional<std::string> mailFieldsRefusal(std::string_view rest)
+{
+    auto lower = inLowerCase(rest);
+    if (lower.find("%3f") != std::string::npos || lower.find("%26") != std::string::npos)
+        return "a mail address with an encoded \"?\" or \"&\"";
+    auto question = rest.find('?');
+    if (question == std::string_view::npos)
+        return std::nullopt;
+    auto fields = rest.substr(question + 1);
+    if (fields.find('?') != std::string_view::npos)
+        return "a mail address with a second \"?\"";
+    for (;;) {
+        auto end = fields.find('&');
+        auto field = fields.substr(0, end);
+        auto equals = field.find('=');
+        auto name = field.substr(0, equals);
+        if (name.empty())
+            return "a mail address with a header field without a name";
+        if (equals == std::string_view::npos)
+            return "a mail address with a header field without \"=\"";
+        auto decoded = percentDecoded(name);
+        if (!decoded || std::find(kMailFields.begin(), kMailFields.end(), inLowerCase(*decoded)) == kMailFields.end())
+            return "a mail address with a header field other than subject, body, cc and bcc";
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        fields.remove_prefix(end + 1);
+    }
+}
+
 // Why the desktop may not have the address, or nothing when it may. The reasons name no more
 // of the address than its scheme, which holds no space or control character, so each stays
 // one log line.
@@ -53,6 +126,7 @@ std::optional<std::string> refusal(const std::string& url)
     } else if (scheme == "mailto") {
         if (!hasMailAddress(rest))
             return "a mail address without an addressee";
+        return mailFieldsRefusal(rest);
     } else if (scheme == "tel") {
         if (rest.empty())
             return "a telephone address without a number";

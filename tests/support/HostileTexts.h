@@ -94,8 +94,9 @@ inline testing::AssertionResult laysOutTheStartOf(const ui::Label& label, const 
     return laysOutTheStartOf(label, hostile.text, hostile.laidOutCodePoints);
 }
 
-// Whether a label of wrapped lines holds the whole text and shows a start of it no longer than
-// a layout takes, with the cut mark, in no more lines than its height holds (at least one).
+// Whether a label of wrapped lines holds the whole text and shows a start of it, at least one
+// character and no longer than a layout takes, with the cut mark, in no more lines than its
+// height holds (at least one).
 inline testing::AssertionResult showsAStartOf(const ui::Label& label, const std::string& text, std::size_t codePoints)
 {
     std::string longest = laidOutStart(text, codePoints);
@@ -105,6 +106,8 @@ inline testing::AssertionResult showsAStartOf(const ui::Label& label, const std:
         return testing::AssertionFailure() << "the label holds another text";
     if (!laidOut.ends_with(ui::cutMark) || !std::string_view(longest).starts_with(laidOut.substr(0, laidOut.size() - ui::cutMark.size())))
         return testing::AssertionFailure() << "laid out " << laidOut.size() << " bytes that are no start of the text and the mark";
+    if (laidOut.size() == ui::cutMark.size())
+        return testing::AssertionFailure() << "laid out the mark alone";
     double lineHeight = ui::TextLayout(laidOut, label.font(), ui::LineMode::SingleLine).size().height;
     if (label.textLayout().size().height > std::max(label.height(), lineHeight))
         return testing::AssertionFailure() << "laid out " << label.textLayout().size().height << " points of lines in " << label.height();

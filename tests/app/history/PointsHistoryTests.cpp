@@ -148,6 +148,24 @@ TEST_F(PointsHistoryTest, DraggingBringsEntriesIntoViewWithTheirOwnContent)
     }
 }
 
+// The entries only ever grow, and the table reloads with them, so the table is made to count
+// past them, as a table does whose data shrank without a reload: rows there stay empty.
+TEST_F(PointsHistoryTest, RowsPastTheEntriesStayEmpty)
+{
+    show(pointsLog(R"({"name":"记录0","score":"0","type":"1","addtime":"0"},{"name":"记录1","score":"1","type":"1","addtime":"0"})"));
+    auto& table = *screen->tableZavroView();
+    table.setNumberOfRows([](ui::TableView&) { return 40; });
+    table.reloadData();
+
+    window->touchDown({ 100, 600 });
+    window->touchMove({ 100, 350 });
+    window->touchMove({ 100, 100 });
+    window->touchUp({ 100, 100 });
+    ASSERT_DOUBLE_EQ(table.contentOffset().y, 500);
+    EXPECT_TRUE(table.subviews().empty());
+    EXPECT_EQ(screen->dataZavroArray().size(), 2u);
+}
+
 struct EntryCase {
     const char* name;
     std::string entry;

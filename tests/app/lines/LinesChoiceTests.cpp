@@ -104,6 +104,45 @@ TEST_F(LinesScreenTest, ATapAfterDraggingChoosesTheRowUnderIt)
     EXPECT_EQ(chosenLines[0].second, (*lines)[static_cast<std::size_t>(row)]);
 }
 
+// The home screen may shorten the shared list while the table still counts the rows of its last
+// reload; rows dragged into view past the list stay empty and a tap there chooses nothing.
+TEST_F(LinesScreenTest, RowsPastAListThatShrankWithoutAReloadStayEmptyAndTheirTapsDoNothing)
+{
+    for (int i = 4; i <= 20; ++i)
+        lines->push_back(line(("线路 " + std::to_string(i)).c_str(), "日本", 0, 60));
+    open(1);
+    lines->erase(lines->begin() + 2, lines->end());
+    const auto& table = *screen->tableZavroView();
+    ASSERT_EQ(table.numberOfRows(), 20);
+    ui::Point top = table.convertToWindow(table.bounds().origin);
+    auto drag = [&](double from, double to) {
+        window->touchDown({ 100, top.y + from });
+        window->touchMove({ 100, top.y + (from + to) / 2 });
+        window->touchMove({ 100, top.y + to });
+        window->touchUp({ 100, top.y + to });
+    };
+
+    // Far enough that every row made before the list shrank has left the view.
+    drag(410, 10);
+    drag(410, 10);
+    ASSERT_DOUBLE_EQ(table.contentOffset().y, 800);
+    EXPECT_TRUE(table.subviews().empty());
+    window->tap({ 100, top.y + 100 });
+    dispatch.advance(2s);
+    EXPECT_TRUE(chosenLines.empty());
+    EXPECT_FALSE(busy());
+    EXPECT_FALSE(screen->zavroIndexPath());
+    EXPECT_EQ(storedMarks(), (std::vector<std::int64_t> { 1, 0 }));
+    EXPECT_EQ(navigation->topViewController(), screen);
+
+    drag(10, 410);
+    drag(10, 410);
+    ASSERT_DOUBLE_EQ(table.contentOffset().y, 0);
+    EXPECT_EQ(table.subviews().size(), 2u);
+    ASSERT_TRUE(cell(1));
+    EXPECT_EQ(cell(1)->zavroCountryLabel()->text(), "日本 02");
+}
+
 TEST_F(LinesScreenTest, BackTapBeforeTheDelayedExitLeavesAtOnceAndTheExitThenDoesNothing)
 {
     auto other = std::make_shared<ui::ViewController>();

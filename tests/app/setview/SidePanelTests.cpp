@@ -99,6 +99,39 @@ TEST_F(SidePanelTest, FiveRowsInTheirOrderAllShownAtOnce)
     }
 }
 
+// The panel's rows never change, so the table is made to count past them, as a table does whose
+// data shrank without a reload: rows dragged into view there stay empty and their taps do nothing.
+TEST_F(SidePanelTest, RowsPastThePanelsListStayEmptyAndTheirTapsDoNothing)
+{
+    int freeCalls = 0;
+    panel->setZavroSetFreeBlock([&freeCalls] { ++freeCalls; });
+    panel->homeZavroSetShowAction();
+    const auto& table = panel->tableZavroView();
+    table->setNumberOfRows([](ui::TableView&) { return 8; });
+    table->reloadData();
+
+    double rowHeight = table->rowHeight();
+    ui::Point top = table->convertToWindow(table->bounds().origin);
+    window->touchDown({ 50, top.y + 4 * rowHeight });
+    window->touchMove({ 50, top.y + 2 * rowHeight });
+    window->touchMove({ 50, top.y + rowHeight });
+    window->touchUp({ 50, top.y + rowHeight });
+    ASSERT_DOUBLE_EQ(table->contentOffset().y, 3 * rowHeight);
+    auto shown = std::dynamic_pointer_cast<ZavroSetTableCell>(table->cellForRow(4));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->zavroTitleLabel()->text(), "联系我们");
+    for (int row = 5; row < 8; ++row) {
+        EXPECT_FALSE(table->cellForRow(row)) << row;
+        window->tap({ 50, top.y + (row - 3 + 0.5) * rowHeight });
+    }
+    dispatch.runUntilIdle();
+    EXPECT_EQ(panel->dataZavroArray().size(), 5u);
+    EXPECT_EQ(freeCalls, 0);
+    EXPECT_TRUE(opener->opened.empty());
+    EXPECT_TRUE(shownMessages(*panel).empty());
+    EXPECT_TRUE(apiServer().requests().empty());
+}
+
 TEST_F(SidePanelTest, ColumnAndCloseAreaSplitTheScreenAndBothCloseButtonsHideThePanel)
 {
     auto d = test::Design::current();
@@ -212,6 +245,8 @@ struct LinkCase {
     const char* name;
     const char* link;
     LinkOutcome outcome;
+    // The refusal's log line, where the case is about its reason.
+    const char* refusal = nullptr;
 };
 
 class ContactLink : public SidePanelTest, public testing::WithParamInterface<LinkCase> {
@@ -264,13 +299,24 @@ TEST_P(ContactLink, InAWindowOnlyWebMailAndTelephoneAddressesReachTheDesktop)
     auto lines = log.lines();
     auto refusals = std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("open-URL refused"); });
     EXPECT_EQ(refusals, GetParam().outcome == LinkOutcome::Refused ? 1 : 0);
+    if (GetParam().refusal) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("open-URL refused: ") + GetParam().refusal), lines.end());
+    }
 }
+
+constexpr const char* kOtherField = "a mail address with a header field other than subject, body, cc and bcc";
+constexpr const char* kNoFieldName = "a mail address with a header field without a name";
+constexpr const char* kEncodedSeparator = "a mail address with an encoded \"?\" or \"&\"";
 
 INSTANTIATE_TEST_SUITE_P(SidePanel, ContactLink,
     testing::Values(LinkCase { "Web", "https://zavro.example/contact?x=1", LinkOutcome::Desktop },
         LinkCase { "WebWithPortAndUser", "http://user@zavro.example:8080", LinkOutcome::Desktop },
         LinkCase { "Mail", "mailto:help@zavro.example", LinkOutcome::Desktop },
         LinkCase { "MailWithSubject", "mailto:help@zavro.example?subject=%E5%AE%A2%E6%9C%8D", LinkOutcome::Desktop },
+        LinkCase { "MailWithEveryFieldAContactNeeds",
+            "mailto:help@zavro.example,desk@zavro.example?Subject=a&BODY=b%0D%0Ac&cc=c@zavro.example&bcc=d@zavro.example&subject=e",
+            LinkOutcome::Desktop },
+        LinkCase { "MailWithAnEncodedFieldName", "mailto:help@zavro.example?%73ubject=a=b", LinkOutcome::Desktop },
         LinkCase { "SchemeInCapitals", "MAILTO:help@zavro.example", LinkOutcome::Desktop },
         LinkCase { "Telephone", "tel:4001234567", LinkOutcome::Desktop },
         LinkCase { "ChatApp", "weixin://dl/chat", LinkOutcome::Refused },
@@ -285,6 +331,25 @@ INSTANTIATE_TEST_SUITE_P(SidePanel, ContactLink,
         LinkCase { "MailWithoutAddress", "mailto:", LinkOutcome::Refused },
         LinkCase { "MailWithoutDomain", "mailto:help@", LinkOutcome::Refused },
         LinkCase { "TelephoneWithoutNumber", "tel:", LinkOutcome::Refused },
+        LinkCase { "MailWithAttach", "mailto:help@zavro.example?attach=/home/u/.ssh/id_rsa", LinkOutcome::Refused, kOtherField },
+        LinkCase { "MailWithAttachInCapitals", "mailto:help@zavro.example?Attach=/home/u/.ssh/id_rsa", LinkOutcome::Refused, kOtherField },
+        LinkCase { "MailWithAttachEncoded", "mailto:help@zavro.example?%61ttach=/home/u/.ssh/id_rsa", LinkOutcome::Refused, kOtherField },
+        LinkCase { "MailWithAttachment", "mailto:help@zavro.example?attachment=/home/u/.ssh/id_rsa", LinkOutcome::Refused, kOtherField },
+        LinkCase { "MailWithAttachAfterASubject", "mailto:help@zavro.example?subject=a&attach=/home/u/.ssh/id_rsa", LinkOutcome::Refused,
+            kOtherField },
+        LinkCase { "MailWithAnotherField", "mailto:help@zavro.example?to=x@zavro.example", LinkOutcome::Refused, kOtherField },
+        LinkCase { "MailWithABrokenlyEncodedFieldName", "mailto:help@zavro.example?%7=a", LinkOutcome::Refused, kOtherField },
+        LinkCase { "MailWithASecondQuestionMark", "mailto:help@zavro.example?subject=a?attach=/home/u/.ssh/id_rsa", LinkOutcome::Refused,
+            "a mail address with a second \"?\"" },
+        LinkCase { "MailWithAnEmptyFieldName", "mailto:help@zavro.example?=/home/u/.ssh/id_rsa", LinkOutcome::Refused, kNoFieldName },
+        LinkCase { "MailWithAnEmptyField", "mailto:help@zavro.example?subject=a&&body=b", LinkOutcome::Refused, kNoFieldName },
+        LinkCase { "MailWithAnEmptyQuery", "mailto:help@zavro.example?", LinkOutcome::Refused, kNoFieldName },
+        LinkCase { "MailWithAFieldWithoutEquals", "mailto:help@zavro.example?body", LinkOutcome::Refused,
+            "a mail address with a header field without \"=\"" },
+        LinkCase { "MailWithAnEncodedAmpersand", "mailto:help@zavro.example?subject=a%26attach=/home/u/.ssh/id_rsa", LinkOutcome::Refused,
+            kEncodedSeparator },
+        LinkCase { "MailWithAnEncodedQuestionMark", "mailto:help@zavro.example%3fattach=/home/u/.ssh/id_rsa", LinkOutcome::Refused,
+            kEncodedSeparator },
         LinkCase { "NoScheme", "zavro.example/contact", LinkOutcome::NoContact },
         LinkCase { "BarePath", "/etc/passwd", LinkOutcome::NoContact },
         LinkCase { "EmptyScheme", ":4001234567", LinkOutcome::NoContact },
