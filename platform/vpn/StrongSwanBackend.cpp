@@ -79,10 +79,6 @@ Error unreachable(const std::string& reason)
     return { ErrorCode::ConnectionFailed, "The VPN service cannot be reached: " + reason };
 }
 
-// How long the backend's end may wait for the daemon to end an attempt and unload it, so
-// that leaving the application stays well within a second.
-constexpr std::chrono::milliseconds kQuitBudget(500);
-
 }
 
 StrongSwanBackend::StrongSwanBackend(std::filesystem::path socket, ConfigurationFile file, keychain::Keychain& keychain,
@@ -142,7 +138,7 @@ StrongSwanBackend::~StrongSwanBackend()
     // the application only when it was left up, and nothing of ours stays loaded otherwise.
     auto left = status();
     if (left == Status::Connecting || left == Status::Disconnecting) {
-        m_quitBy = std::chrono::steady_clock::now() + kQuitBudget;
+        m_quitBy = std::chrono::steady_clock::now() + m_timings.quit;
         m_connections.allowAgain();
         takeDown();
     }
@@ -409,7 +405,7 @@ void StrongSwanBackend::terminate()
     auto deadline = commandDeadline() + m_timings.command;
     if (m_quitBy) {
         arguments.set("force", "yes");
-        deadline = *m_quitBy - kQuitBudget / 2;
+        deadline = *m_quitBy - m_timings.quit / 2;
     }
     auto opened = m_connections.open(commandDeadline());
     std::optional<std::string> reason;

@@ -21,6 +21,9 @@ struct StrongSwanTimings {
     std::chrono::milliseconds command { std::chrono::seconds(5) };
     // How long a start waits for the peer before it gives the attempt up.
     std::chrono::milliseconds negotiation { std::chrono::seconds(20) };
+    // How long the backend's end may wait for the daemon to end an attempt and unload it, so
+    // that leaving the application stays well within a second.
+    std::chrono::milliseconds quit { 500 };
     // Dead-peer detection: a check after this long without a packet from the peer, and the
     // tunnel given up when the peer stays silent this long.
     std::chrono::seconds deadPeerDelay { 10 };

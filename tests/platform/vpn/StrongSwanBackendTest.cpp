@@ -26,8 +26,14 @@ using vpn::Status;
 using Reports = std::vector<Status>;
 using Commands = std::vector<std::string>;
 
-// Short enough that a silent daemon costs the test a fraction of a second.
-constexpr vpn::StrongSwanTimings kTimings { .command = std::chrono::milliseconds(300), .negotiation = std::chrono::milliseconds(100) };
+// The command deadline only bounds a hang: a healthy exchange with the fake, however loaded the
+// machine, stays far below it, and a daemon that never answers costs a case that much. The
+// negotiation time is only passed on to the fake.
+constexpr vpn::StrongSwanTimings kTimings { .command = std::chrono::seconds(5), .negotiation = std::chrono::milliseconds(100) };
+// Deadlines far beyond the test, so only the fake's release ends a wait for the daemon.
+constexpr vpn::StrongSwanTimings kPatientTimings { .command = std::chrono::seconds(60),
+    .negotiation = std::chrono::seconds(60),
+    .quit = std::chrono::seconds(60) };
 const Commands kUnloads = { "unload-conn", "unload-shared", "unload-shared" };
 
 // The commands that change what the daemon holds, without the reads of its state.
@@ -292,13 +298,14 @@ struct FullQueue {
     bool listening { false };
 };
 
-// A daemon whose queue of connections is full is waited for within the command's deadline.
+// A daemon whose queue of connections is full is waited for within the command's deadline,
+// here a short one: nothing is ever accepted, so only the deadline ends each wait.
 TEST_F(StrongSwanBackendTest, FullConnectionQueueFailsTheStartWithThatReason)
 {
     auto path = m_directory / "full.vici";
     FullQueue queue(path);
     ASSERT_TRUE(queue.listening);
-    auto full = makeStrongSwan(path);
+    auto full = makeStrongSwan(path, { .command = std::chrono::milliseconds(300) });
     ASSERT_FALSE(full->save(startableConfiguration()));
     auto error = full->startTunnel();
     ASSERT_TRUE(error);
@@ -373,11 +380,9 @@ std::vector<vpn::ViciSection> reauthenticationWithoutAChild()
 }
 
 // A renegotiation may last as long as a start's negotiation; here long enough to see it pass.
-constexpr vpn::StrongSwanTimings kRenegotiationTimings { .command = std::chrono::milliseconds(300),
-    .negotiation = std::chrono::seconds(1) };
+constexpr vpn::StrongSwanTimings kRenegotiationTimings { .command = kTimings.command, .negotiation = std::chrono::seconds(1) };
 // Longer than any test: only the daemon's listing decides.
-constexpr vpn::StrongSwanTimings kEndlessRenegotiation { .command = std::chrono::milliseconds(300),
-    .negotiation = std::chrono::hours(1) };
+constexpr vpn::StrongSwanTimings kEndlessRenegotiation { .command = kTimings.command, .negotiation = std::chrono::hours(1) };
 
 class StrongSwanRenegotiationTest : public StrongSwanBackendTest {
 protected:
@@ -541,8 +546,7 @@ class StrongSwanWithheldAnswer : public StrongSwanBackendTest, public testing::W
 // However long the daemon takes, asking for the status never waits for it.
 TEST_P(StrongSwanWithheldAnswer, StatusAnswersMeanwhile)
 {
-    // Deadlines far beyond the test, so only the release ends the wait.
-    m_strongSwan = makeStrongSwan(m_server.path(), { .command = std::chrono::seconds(60), .negotiation = std::chrono::seconds(60) });
+    m_strongSwan = makeStrongSwan(m_server.path(), kPatientTimings);
     saveStartable();
     m_server.withhold(GetParam().command);
     auto start = std::async(std::launch::async, [this] { return m_strongSwan->startTunnel(); });
@@ -595,9 +599,6 @@ TEST_F(StrongSwanBackendTest, RegisteringAgainReadsTheTunnelDownThatNoEventRepor
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
     EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
 }
-
-// Deadlines far beyond the test, so only the fake's release ends a wait for the daemon.
-constexpr vpn::StrongSwanTimings kPatientTimings { .command = std::chrono::seconds(60), .negotiation = std::chrono::seconds(60) };
 
 // Runs `call` on a thread of its own; true when it returned within a bound far above a healthy
 // run (a hang check, not a measurement).
