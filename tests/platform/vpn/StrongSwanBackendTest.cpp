@@ -627,6 +627,21 @@ TEST_F(StrongSwanBackendTest, BackendGoingWhileNegotiatingEndsAndUnloadsTheAttem
     EXPECT_EQ(reports, (Reports { Status::Connecting }));
 }
 
+// A daemon that accepts and never answers the take-down either: the backend's end still returns,
+// its own bound cutting every wait short of the command deadlines.
+TEST_F(StrongSwanBackendTest, BackendGoingWhileTheDaemonStopsAnsweringReturnsAnyway)
+{
+    m_strongSwan = makeStrongSwan(m_server.path(), { .command = std::chrono::seconds(60), .negotiation = std::chrono::seconds(60) });
+    saveStartable();
+    m_server.withhold("initiate");
+    for (const auto* command : { "terminate", "unload-conn", "unload-shared" })
+        m_server.setAnswer(command, FakeAnswer::silence());
+    ASSERT_FALSE(m_strongSwan->startTunnel());
+    ASSERT_TRUE(m_server.waitForWithheld());
+    ASSERT_TRUE(returnsWhile([this] { m_strongSwan.reset(); })) << "the backend waited for the silent daemon";
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Connecting }));
+}
+
 // A tunnel found up whose first registrations the daemon refuses: the backend keeps trying,
 // and a drop after that is heard.
 TEST_F(StrongSwanBackendTest, RefusedFirstRegistrationIsTriedAgainAndALaterDropIsHeard)
