@@ -126,6 +126,7 @@ start() {
   (umask 077; cat >"$dir/lab.env" <<EOF
 client_ns=$client_ns
 server_ns=$server_ns
+responder_link=zs$id
 client_vici=$dir/client.vici
 responder_address=$responder_address
 behind_responder=$behind_responder

@@ -1,7 +1,6 @@
 #include "platform/vpn/StrongSwanBackend.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/vpn/ViciTunnelState.h"
 
 #include <algorithm>
 
@@ -88,21 +87,40 @@ StrongSwanBackend::StrongSwanBackend(std::filesystem::path socket, Configuration
     , m_file(std::move(file))
     , m_keychain(keychain)
     , m_timings(timings)
+    , m_connections(m_socket)
     , m_events(m_socket, kEvents, m_timings.command,
           { .registered = [this] { queueRefresh(); },
               .event = [this](const ViciPacket& event) { handleEvent(event); },
-              .lost = [this](const ViciError&) { m_commands.async([this] { dropAfterLostEvents(); }); },
+              // A daemon that refuses registrations is asked what became of the tunnel; one
+              // that sends rubbish can no longer be told what happens to it.
+              .lost =
+                  [this](const ViciError& error) {
+                      if (error.malformed)
+                          m_commands.async([this] { dropAfterLostEvents(); });
+                      else
+                          queueRefresh();
+                  },
               .keepListening = [this] { return isUp(status()) || status() == Status::Disconnecting; } })
 {
     auto saved = m_file.read().configuration;
     if (saved && saved->enabled)
         m_status = Status::Disconnected;
     // A tunnel an earlier run left up is still up: the daemon, not the file, knows.
-    auto state = readTunnelState(m_socket, kConnectionName, commandDeadline());
-    if (auto* found = std::get_if<TunnelState>(&state); found && *found != TunnelState::Down) {
+    auto state = readState();
+    auto* found = std::get_if<TunnelState>(&state);
+    if (!found || *found == TunnelState::Down)
+        return;
+    if (*found == TunnelState::Connecting) {
+        // A start of a process that ended while negotiating: connecting until the daemon
+        // settles it, and no longer than a start of this one would wait.
+        m_status = Status::Connecting;
+        m_foundNegotiating = true;
+        m_settlingSince = std::chrono::steady_clock::now();
+        m_commands.after(m_timings.negotiation, [this] { queueRefresh(); });
+    } else {
         m_status = Status::Connected;
-        m_events.startListening();
     }
+    m_events.startListening();
 }
 
 StrongSwanBackend::~StrongSwanBackend()
@@ -112,17 +130,33 @@ StrongSwanBackend::~StrongSwanBackend()
         // Nobody is left to hear what the threads below would still report.
         m_handler = {};
     }
+    // Whatever the command thread waits for the daemon to answer, it stops waiting now.
+    m_connections.cutAll();
     m_events.stop();
     m_commands.stop();
-    // A stop asked for is carried out even when the process ends before the command thread
-    // came to it: the tunnel outlives the application only when it was left up.
-    if (status() == Status::Disconnecting)
-        finishStop();
+    // An attempt still negotiating, or a stop asked for, is ended here: the tunnel outlives
+    // the application only when it was left up, and nothing of ours stays loaded otherwise.
+    auto left = status();
+    if (left == Status::Connecting || left == Status::Disconnecting) {
+        m_quitBy = std::chrono::steady_clock::now() + m_timings.quit;
+        m_connections.allowAgain();
+        takeDown();
+    }
 }
 
 ViciDeadline StrongSwanBackend::commandDeadline() const
 {
-    return std::chrono::steady_clock::now() + m_timings.command;
+    auto deadline = std::chrono::steady_clock::now() + m_timings.command;
+    return m_quitBy ? std::min(deadline, *m_quitBy) : deadline;
+}
+
+ViciResult<TunnelState> StrongSwanBackend::readState()
+{
+    auto deadline = commandDeadline();
+    auto opened = m_connections.open(deadline);
+    if (auto* error = std::get_if<ViciError>(&opened))
+        return *error;
+    return readTunnelState(*std::get<std::shared_ptr<ViciConnection>>(opened), kConnectionName, deadline);
 }
 
 LoadResult StrongSwanBackend::load()
@@ -147,33 +181,61 @@ std::optional<Error> StrongSwanBackend::startTunnel()
         return std::nullopt;
     if (current == Status::Invalid)
         return Error { ErrorCode::ConfigurationInvalid, "The VPN configuration is invalid." };
-    auto tunnel = readStartableTunnel(m_file, m_keychain);
-    if (auto* error = std::get_if<Error>(&tunnel))
+    auto read = readStartableTunnel(m_file, m_keychain);
+    if (auto* error = std::get_if<Error>(&read))
         return *error;
+    auto& tunnel = std::get<StartableTunnel>(read);
 
-    if (auto error = m_events.listen())
-        return unreachable(error->reason);
-    {
-        std::lock_guard commands(m_commandMutex);
-        if (isUp(status()))
-            return std::nullopt;
-        if (auto error = loadIntoDaemon(std::get<StartableTunnel>(tunnel)))
-            return error;
-        changeStatus(Status::Connecting);
+    std::unique_lock commands(m_commandMutex, std::try_to_lock);
+    if (!commands.owns_lock()) {
+        // A command is under way (a stop's take-down, a read of the daemon's state): the
+        // caller does not wait for it. The start follows it on the command thread and reports
+        // its outcome through the status alone.
+        if (changeStatus(Status::Connecting, { Status::Disconnected, Status::Disconnecting }))
+            m_commands.async([this, tunnel] { startQueued(tunnel); });
+        return std::nullopt;
     }
+    if (isUp(status()))
+        return std::nullopt;
+    if (auto error = prepare(tunnel))
+        return error;
+    changeStatus(Status::Connecting);
+    commands.unlock();
     m_commands.async([this] { negotiate(); });
     return std::nullopt;
+}
+
+std::optional<Error> StrongSwanBackend::prepare(const StartableTunnel& tunnel)
+{
+    if (auto error = m_events.listen())
+        return unreachable(error->reason);
+    return loadIntoDaemon(tunnel);
+}
+
+void StrongSwanBackend::startQueued(const StartableTunnel& tunnel)
+{
+    std::lock_guard commands(m_commandMutex);
+    if (status() != Status::Connecting)
+        return;
+    if (auto error = prepare(tunnel)) {
+        if (going())
+            return;
+        foundation::systemLog("vpn: the tunnel cannot start: " + error->localizedDescription);
+        changeStatus(Status::Disconnected, { Status::Connecting });
+        return;
+    }
+    negotiateLocked();
 }
 
 // Called with m_commandMutex held. A refused load leaves nothing of this start in the daemon.
 std::optional<Error> StrongSwanBackend::loadIntoDaemon(const StartableTunnel& settings)
 {
-    auto opened = ViciConnection::open(m_socket, commandDeadline());
+    auto opened = m_connections.open(commandDeadline());
     if (auto* error = std::get_if<ViciError>(&opened)) {
         foundation::systemLog("vpn: the tunnel cannot start: " + error->reason);
         return unreachable(error->reason);
     }
-    auto& control = std::get<ViciConnection>(opened);
+    auto& control = *std::get<std::shared_ptr<ViciConnection>>(opened);
     std::pair<const char*, ViciSection> loads[] = {
         { "load-conn", connection(settings, m_timings) },
         { "load-shared", sharedSecret("IKE", kSharedSecretIds[0], settings.sharedSecret, settings.serverAddress) },
@@ -182,7 +244,8 @@ std::optional<Error> StrongSwanBackend::loadIntoDaemon(const StartableTunnel& se
     for (const auto& [command, arguments] : loads) {
         if (auto reason = failure(control.request(command, arguments, commandDeadline()))) {
             foundation::systemLog(std::string("vpn: the daemon refused ") + command + ": " + *reason);
-            unload();
+            if (!going())
+                unload();
             return Error { ErrorCode::ConnectionFailed, std::string("The VPN service refused ") + command + ": " + *reason };
         }
     }
@@ -192,17 +255,22 @@ std::optional<Error> StrongSwanBackend::loadIntoDaemon(const StartableTunnel& se
 void StrongSwanBackend::negotiate()
 {
     std::lock_guard commands(m_commandMutex);
+    negotiateLocked();
+}
+
+void StrongSwanBackend::negotiateLocked()
+{
     auto timeout = m_timings.negotiation;
     ViciSection arguments;
     arguments.set("child", kConnectionName).set("ike", kConnectionName).set("timeout", std::to_string(timeout.count()));
     // The daemon answers at its own timeout; the socket waits a little longer for that answer.
     auto deadline = std::chrono::steady_clock::now() + timeout + m_timings.command;
-    auto opened = ViciConnection::open(m_socket, commandDeadline());
+    auto opened = m_connections.open(commandDeadline());
     std::optional<std::string> reason;
     if (auto* error = std::get_if<ViciError>(&opened))
         reason = error->reason;
     else
-        reason = failure(std::get<ViciConnection>(opened).request("initiate", arguments, deadline));
+        reason = failure(std::get<std::shared_ptr<ViciConnection>>(opened)->request("initiate", arguments, deadline));
     // Connected only while someone hears the daemon's events: the events may have been cut
     // while the peer was negotiating.
     if (!reason) {
@@ -213,6 +281,9 @@ void StrongSwanBackend::negotiate()
         changeStatus(Status::Connected, { Status::Connecting });
         return;
     }
+    // The backend is going: its end takes the attempt down without waiting for the peer.
+    if (going())
+        return;
     foundation::systemLog("vpn: the tunnel could not be brought up: " + *reason);
     // Waiting has ended, the attempt has not: without this the daemon would go on trying.
     takeDown();
@@ -221,23 +292,24 @@ void StrongSwanBackend::negotiate()
 
 void StrongSwanBackend::stopTunnel()
 {
-    auto current = status();
-    if (!isEstablished(current))
-        return;
-    changeStatus(Status::Disconnecting);
-    m_commands.async([this] { finishStop(); });
+    // Read and changed in one step: a drop that came first has already said disconnected,
+    // and a stop after it changes nothing.
+    if (changeStatus(Status::Disconnecting, { Status::Connected, Status::Reasserting }))
+        m_commands.async([this] { finishStop(); });
 }
 
 void StrongSwanBackend::finishStop()
 {
     std::lock_guard commands(m_commandMutex);
-    // A start that came in since the stop has loaded what it needs and keeps its own status.
+    // A start that came in since the stop has loaded what it needs, or will, and keeps its
+    // own status.
     if (status() != Status::Disconnecting) {
         terminate();
         return;
     }
     takeDown();
-    changeStatus(Status::Disconnected, { Status::Disconnecting });
+    if (!going())
+        changeStatus(Status::Disconnected, { Status::Disconnecting });
 }
 
 void StrongSwanBackend::refresh()
@@ -249,8 +321,10 @@ void StrongSwanBackend::refresh()
     }
     // A daemon that closed one connection usually answers the next.
     ViciResult<TunnelState> read = ViciError {};
-    for (int attempt = 0; attempt < 3 && std::holds_alternative<ViciError>(read); ++attempt)
-        read = readTunnelState(m_socket, kConnectionName, commandDeadline());
+    for (int attempt = 0; attempt < 3 && std::holds_alternative<ViciError>(read) && !going(); ++attempt)
+        read = readState();
+    if (going())
+        return;
     if (auto* error = std::get_if<ViciError>(&read)) {
         // A tunnel whose state nobody can tell is taken down as far as the daemon still lets
         // it; a start still negotiating hears of its outcome itself.
@@ -262,21 +336,28 @@ void StrongSwanBackend::refresh()
         return;
     }
     auto state = std::get<TunnelState>(read);
-    if (state != TunnelState::Settling)
+    bool negotiating = state == TunnelState::Settling || state == TunnelState::Connecting;
+    if (!negotiating && !m_foundNegotiating)
         m_settlingSince.reset();
     // A tunnel found up is taken only when none is being started: a start's own negotiation
     // reports its outcome, and until then what the daemon carries may be the SA of a stop
-    // still waiting to run.
+    // still waiting to run. Whoever took it listens for what becomes of it.
     if (state == TunnelState::Carrying) {
-        changeStatus(Status::Connected, { Status::Disconnected });
+        bool taken = m_foundNegotiating ? changeStatus(Status::Connected, { Status::Connecting })
+                                        : changeStatus(Status::Connected, { Status::Disconnected });
+        m_foundNegotiating = false;
+        m_settlingSince.reset();
+        if (taken)
+            m_events.startListening();
         return;
     }
     // A start under way or a stop decides its own outcome.
-    if (!isEstablished(status()))
+    if (!isEstablished(status()) && !m_foundNegotiating)
         return;
-    // A renegotiation under way gets as long as a start's negotiation before the tunnel
-    // counts as gone; the daemon is asked again when that time is up, in case no event comes.
-    if (state == TunnelState::Settling) {
+    // A renegotiation under way, or the negotiation found at construction, gets as long as a
+    // start's negotiation before the tunnel counts as gone; the daemon is asked again when
+    // that time is up, in case no event comes.
+    if (negotiating) {
         auto now = std::chrono::steady_clock::now();
         if (!m_settlingSince) {
             m_settlingSince = now;
@@ -290,7 +371,10 @@ void StrongSwanBackend::refresh()
         foundation::systemLog("vpn: the tunnel went down");
     }
     takeDown();
-    changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
+    if (std::exchange(m_foundNegotiating, false))
+        changeStatus(Status::Disconnected, { Status::Connecting });
+    else
+        changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
 }
 
 // A tunnel nobody hears from could go down unseen: take it down, so status and tunnel agree.
@@ -300,7 +384,8 @@ void StrongSwanBackend::dropAfterLostEvents()
     if (!isEstablished(status()))
         return;
     takeDown();
-    changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
+    if (!going())
+        changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
 }
 
 void StrongSwanBackend::takeDown()
@@ -314,26 +399,32 @@ void StrongSwanBackend::terminate()
 {
     ViciSection arguments;
     arguments.set("ike", kConnectionName).set("timeout", std::to_string(m_timings.command.count()));
-    // As for initiate: the daemon answers at its own timeout, the socket waits longer.
+    // As for initiate: the daemon answers at its own timeout, the socket waits longer. At the
+    // backend's end the daemon is not to wait for the peer, and half the time left is kept
+    // for the unloads.
     auto deadline = commandDeadline() + m_timings.command;
-    auto opened = ViciConnection::open(m_socket, commandDeadline());
+    if (m_quitBy) {
+        arguments.set("force", "yes");
+        deadline = *m_quitBy - m_timings.quit / 2;
+    }
+    auto opened = m_connections.open(commandDeadline());
     std::optional<std::string> reason;
     if (auto* error = std::get_if<ViciError>(&opened))
         reason = error->reason;
     else
-        reason = failure(std::get<ViciConnection>(opened).request("terminate", arguments, deadline));
+        reason = failure(std::get<std::shared_ptr<ViciConnection>>(opened)->request("terminate", arguments, deadline));
     if (reason)
         foundation::systemLog("vpn: terminating the tunnel: " + *reason);
 }
 
 void StrongSwanBackend::unload()
 {
-    auto opened = ViciConnection::open(m_socket, commandDeadline());
+    auto opened = m_connections.open(commandDeadline());
     if (auto* error = std::get_if<ViciError>(&opened)) {
         foundation::systemLog("vpn: unloading the connection: " + error->reason);
         return;
     }
-    auto& control = std::get<ViciConnection>(opened);
+    auto& control = *std::get<std::shared_ptr<ViciConnection>>(opened);
     ViciSection connection;
     connection.set("name", kConnectionName);
     std::pair<const char*, ViciSection> unloads[] = { { "unload-conn", connection }, { "unload-shared", {} }, { "unload-shared", {} } };
@@ -377,20 +468,21 @@ void StrongSwanBackend::setStatusHandler(std::function<void(Status)> handler)
     m_handler = std::move(handler);
 }
 
-void StrongSwanBackend::changeStatus(Status to, std::initializer_list<Status> onlyFrom)
+bool StrongSwanBackend::changeStatus(Status to, std::initializer_list<Status> onlyFrom)
 {
     std::function<void(Status)> handler;
     {
         std::lock_guard lock(m_mutex);
         if (m_status == to)
-            return;
+            return false;
         if (onlyFrom.size() && std::find(onlyFrom.begin(), onlyFrom.end(), m_status) == onlyFrom.end())
-            return;
+            return false;
         m_status = to;
         handler = m_handler;
     }
     if (handler)
         handler(to);
+    return true;
 }
 
 }

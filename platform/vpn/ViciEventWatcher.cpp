@@ -9,6 +9,9 @@ namespace {
 // A daemon that closed one connection is usually there for the next; one that refuses this
 // many in a row is not.
 constexpr int kRegistrationAttempts = 3;
+// The pause after a failed round of registrations doubles from the first to the last.
+constexpr std::chrono::milliseconds kFirstPause(100);
+constexpr std::chrono::milliseconds kLongestPause(5000);
 
 }
 
@@ -69,9 +72,7 @@ void ViciEventWatcher::stop()
 
 void ViciEventWatcher::run()
 {
-    // Whether the current attempt resumes listening that the daemon cut, rather than one a
-    // caller of listen() waits for and hears the outcome of.
-    bool resuming = false;
+    int failedRounds = 0;
     std::unique_lock lock(m_mutex);
     while (true) {
         m_changed.wait(lock, [this] { return m_state == State::Wanted || m_state == State::Stopped; });
@@ -90,13 +91,11 @@ void ViciEventWatcher::run()
             m_lastFailure = failure;
             m_connection.reset();
             m_changed.notify_all();
-            lock.unlock();
-            if (resuming)
-                m_handlers.lost(*failure);
-            resuming = false;
-            lock.lock();
+            if (!retryLater(lock, *failure, ++failedRounds))
+                return;
             continue;
         }
+        failedRounds = 0;
         m_state = State::Listening;
         auto connection = m_connection;
         m_changed.notify_all();
@@ -112,13 +111,33 @@ void ViciEventWatcher::run()
             return;
         foundation::systemLog("vpn: lost the daemon's events: " + ended.reason);
         m_state = keep ? State::Wanted : State::Idle;
-        resuming = keep;
         if (ended.malformed) {
             lock.unlock();
             m_handlers.lost(ended);
             lock.lock();
         }
     }
+}
+
+bool ViciEventWatcher::retryLater(std::unique_lock<std::mutex>& lock, const ViciError& failure, int failedRounds)
+{
+    lock.unlock();
+    // A caller of listen() that gave up on the events hears the failure itself.
+    bool wanted = m_handlers.keepListening();
+    if (wanted)
+        m_handlers.lost(failure);
+    lock.lock();
+    if (!wanted || m_state != State::Idle)
+        return m_state != State::Stopped;
+    auto pause = std::min(kLongestPause, kFirstPause * (1 << std::min(failedRounds - 1, 16)));
+    if (m_changed.wait_for(lock, pause, [this] { return m_state != State::Idle; }))
+        return m_state != State::Stopped;
+    lock.unlock();
+    wanted = m_handlers.keepListening();
+    lock.lock();
+    if (wanted && m_state == State::Idle)
+        m_state = State::Wanted;
+    return m_state != State::Stopped;
 }
 
 std::optional<ViciError> ViciEventWatcher::registerWithRetries()

@@ -14,19 +14,22 @@
 namespace vpn {
 
 // Listens to the daemon's events on a connection and a thread of its own. When the daemon
-// closes the connection the watcher registers again (if its owner still wants events), so
-// nothing the owner relies on waits for a reader that is ending. Its lock is never held
-// across a connect, a send or a receive, and no handler runs under it.
+// closes the connection, or a registration fails, the watcher registers again for as long as
+// its owner wants events, pausing longer after each failed round up to a bound, so nothing the
+// owner relies on waits for a reader that is ending. Its lock is never held across a connect,
+// a send or a receive, and no handler runs under it.
 class ViciEventWatcher {
 public:
     struct Handlers {
         // Registered, the first time or again: what happened while nobody listened is unknown.
         std::function<void()> registered;
         std::function<void(const ViciPacket&)> event;
-        // Listening ended although it was wanted: the daemon could not be registered with
-        // again, or it sent something that is no packet.
+        // Listening ended or could not begin although it was wanted: a round of registrations
+        // was refused (the watcher tries again after a pause while it is still wanted), or the
+        // daemon sent something that is no packet.
         std::function<void(const ViciError&)> lost;
-        // Asked when the daemon closed the connection: whether to register again.
+        // Asked when the daemon closed the connection or a round of registrations failed:
+        // whether to register again.
         std::function<bool()> keepListening;
     };
 
@@ -47,6 +50,9 @@ private:
     enum class State { Idle, Wanted, Listening, Stopped };
 
     void run();
+    // After a failed round: tells the owner and, while it still wants events, waits before
+    // the next round. False when the watcher was stopped meanwhile. With m_mutex held.
+    bool retryLater(std::unique_lock<std::mutex>& lock, const ViciError& failure, int failedRounds);
     std::optional<ViciError> registerWithRetries();
     std::optional<ViciError> registerOnce();
     ViciError readEvents(ViciConnection& connection);

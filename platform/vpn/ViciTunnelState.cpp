@@ -37,6 +37,12 @@ bool isSettling(const ViciSection& ike)
         && (isIn(ike.value("state"), { "CONNECTING", "REKEYING", "REKEYED" }) || anyChildIn(ike, { "CREATED", "INSTALLING" }));
 }
 
+bool isFirstNegotiation(const ViciSection& ike)
+{
+    auto* children = ike.section("child-sas");
+    return isIn(ike.value("state"), { "CONNECTING" }) && (!children || children->sections.empty());
+}
+
 }
 
 TunnelState tunnelState(const std::vector<ViciSection>& listedSas, const std::string& connection)
@@ -49,17 +55,19 @@ TunnelState tunnelState(const std::vector<ViciSection>& listedSas, const std::st
     };
     if (any(carriesTraffic))
         return TunnelState::Carrying;
-    return any(isSettling) ? TunnelState::Settling : TunnelState::Down;
+    if (!any(isSettling))
+        return TunnelState::Down;
+    // An IKE SA of the tunnel other than a connecting one, even one being deleted, means the
+    // tunnel was up before: a renegotiation, not a first start.
+    bool renegotiating = any([](const ViciSection& ike) { return !isFirstNegotiation(ike); });
+    return renegotiating ? TunnelState::Settling : TunnelState::Connecting;
 }
 
-ViciResult<TunnelState> readTunnelState(const std::filesystem::path& socket, const std::string& connection, ViciDeadline deadline)
+ViciResult<TunnelState> readTunnelState(ViciConnection& control, const std::string& connection, ViciDeadline deadline)
 {
-    auto opened = ViciConnection::open(socket, deadline);
-    if (auto* error = std::get_if<ViciError>(&opened))
-        return *error;
     ViciSection arguments;
     arguments.set("ike", connection);
-    auto listed = std::get<ViciConnection>(opened).streamedRequest("list-sas", arguments, "list-sa", deadline);
+    auto listed = control.streamedRequest("list-sas", arguments, "list-sa", deadline);
     if (auto* error = std::get_if<ViciError>(&listed))
         return *error;
     return tunnelState(std::get<std::vector<ViciSection>>(listed), connection);

@@ -17,12 +17,15 @@ enum class TunnelState {
     // onto a new IKE SA that the daemon lists only once it is set up, so for a moment the
     // tunnel shows no child at all.
     Settling,
+    // A first negotiation: nothing carries traffic and every IKE SA not being deleted is still
+    // connecting, with no child yet.
+    Connecting,
     Down,
 };
 
 TunnelState tunnelState(const std::vector<ViciSection>& listedSas, const std::string& connection);
 
 // Asks the daemon (list-sas of that connection) for the connection's state.
-ViciResult<TunnelState> readTunnelState(const std::filesystem::path& socket, const std::string& connection, ViciDeadline deadline);
+ViciResult<TunnelState> readTunnelState(ViciConnection& control, const std::string& connection, ViciDeadline deadline);
 
 }

@@ -77,6 +77,21 @@ bool IpsecLab::killResponder() const
     return pid && ::kill(std::stoi(*pid), SIGKILL) == 0;
 }
 
+bool IpsecLab::takeResponderLinkDown() const
+{
+    return runProgram({ "ip", "-n", env("server_ns"), "link", "set", env("responder_link"), "down" }) == 0;
+}
+
+bool IpsecLab::clientHoldsConnection(const std::string& name) const
+{
+    return runProgram({ "sh", "-c", "swanctl --list-conns --uri \"unix://$1\" 2>/dev/null | grep -q \"^$2:\"", "sh", env("client_vici"), name }) == 0;
+}
+
+bool IpsecLab::clientHoldsSa(const std::string& name) const
+{
+    return runProgram({ "sh", "-c", "swanctl --list-sas --uri \"unix://$1\" 2>/dev/null | grep -q \"^$2:\"", "sh", env("client_vici"), name }) == 0;
+}
+
 int IpsecLab::run(const char* command) const
 {
     return runProgram({ "bash", std::string(ZAVRO_SCRIPTS_DIR) + "/ipsec-lab.sh", command, m_folder.string() });

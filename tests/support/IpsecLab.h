@@ -39,6 +39,13 @@ public:
     bool clientHasEstablishedSa() const;
     // The responder's daemon dies without a word to the client; false when it could not be killed.
     bool killResponder() const;
+    // The responder's end of the link goes down: the client's packets reach nobody, and
+    // nothing answers them.
+    bool takeResponderLinkDown() const;
+    // Whether the client's daemon holds a connection, or an SA, of that name (swanctl
+    // --list-conns, --list-sas).
+    bool clientHoldsConnection(const std::string& name) const;
+    bool clientHoldsSa(const std::string& name) const;
 
 private:
     int run(const char* command) const;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -56,15 +57,19 @@ TEST(SerialThread, StopDropsDelayedTasksWithoutWaitingForThem)
 {
     Trace trace;
     dispatch::SerialThread thread;
-    thread.after(1h, trace.append('x'));
+    // Each task holds a share of this token for as long as the thread keeps the task.
+    auto token = std::make_shared<int>();
+    auto holding = [&](char mark) { return [token, task = trace.append(mark)] { task(); }; };
+    thread.after(1h, holding('x'));
     thread.async(trace.append('a'));
     EXPECT_EQ(trace.waitForLength(1), "a");
-    // Returns at once: an hour-long wait would outlast the test's own time limit. The thread
-    // has ended when it returns, so nothing can run afterwards.
+    // Returns at once: an hour-long wait would outlast the test's own time limit.
     thread.stop();
-    thread.after(0ms, trace.append('y'));
-    thread.async(trace.append('z'));
-    EXPECT_EQ(trace.waitForLength(0), "a") << "a task ran after the thread had stopped";
+    EXPECT_EQ(token.use_count(), 1) << "the delayed task is still kept";
+    // The thread has ended: what comes now is dropped at once, never kept to run.
+    thread.after(0ms, holding('y'));
+    thread.async(holding('z'));
+    EXPECT_EQ(token.use_count(), 1) << "a task given after the stop is kept";
 }
 
 }

@@ -133,22 +133,34 @@ void FakeViciServer::serve(std::shared_ptr<Client> client)
             break;
         if (packet->type == ViciPacketType::EventRegister) {
             waitWhileWithheld("register");
+            bool refused = false;
             {
                 std::lock_guard lock(m_mutex);
-                client->events.insert(packet->name);
+                refused = packet->name == m_refusedEvent && m_registrationsToRefuse > 0;
+                if (refused)
+                    --m_registrationsToRefuse;
+                else
+                    client->events.insert(packet->name);
             }
             m_changed.notify_all();
-            client->send({ ViciPacketType::EventConfirm, "", {} });
+            client->send({ refused ? ViciPacketType::EventUnknown : ViciPacketType::EventConfirm, "", {} });
             continue;
         }
         FakeAnswer answer = FakeAnswer::success();
+        std::function<void()> hook;
         {
             std::lock_guard lock(m_mutex);
             m_requests.push_back({ packet->name, packet->message });
             if (auto found = m_answers.find(packet->name); found != m_answers.end())
                 answer = found->second;
+            if (auto found = m_hooks.find(packet->name); found != m_hooks.end()) {
+                hook = std::move(found->second);
+                m_hooks.erase(found);
+            }
         }
         m_changed.notify_all();
+        if (hook)
+            hook();
         waitWhileWithheld(packet->name);
         if (answer.kind == FakeAnswer::Kind::Message && answer.message.value("success") && *answer.message.value("success") == "yes")
             this->answer(*client, *packet);
@@ -237,6 +249,19 @@ void FakeViciServer::dropAtPacket(int count)
 {
     std::lock_guard lock(m_mutex);
     m_packetsToDrop = count;
+}
+
+void FakeViciServer::refuseRegistrations(const std::string& event, int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusedEvent = event;
+    m_registrationsToRefuse = count;
+}
+
+void FakeViciServer::onNextRequest(const std::string& command, std::function<void()> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_hooks[command] = std::move(hook);
 }
 
 bool FakeViciServer::tunnelUp() const

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,11 @@ public:
 
     // The `count`-th packet received from now on is not answered: every connection closes.
     void dropAtPacket(int count);
+    // The next `count` registrations for `event` are refused, as a daemon without it does.
+    void refuseRegistrations(const std::string& event, int count);
+    // Runs `hook` once, on the serving thread, when `command` next arrives and before it is
+    // answered or changes the tunnel.
+    void onNextRequest(const std::string& command, std::function<void()> hook);
 
 private:
     struct Client;
@@ -100,6 +106,9 @@ private:
     std::string m_withheld;
     bool m_holding { false };
     int m_packetsToDrop { 0 };
+    std::string m_refusedEvent;
+    int m_registrationsToRefuse { 0 };
+    std::map<std::string, std::function<void()>> m_hooks;
     std::thread m_acceptor;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <iostream>
 #include <random>
 #include <thread>
 #include <sys/socket.h>
@@ -25,8 +26,14 @@ using vpn::Status;
 using Reports = std::vector<Status>;
 using Commands = std::vector<std::string>;
 
-// Short enough that a silent daemon costs the test a fraction of a second.
-constexpr vpn::StrongSwanTimings kTimings { .command = std::chrono::milliseconds(300), .negotiation = std::chrono::milliseconds(100) };
+// The command deadline only bounds a hang: a healthy exchange with the fake, however loaded the
+// machine, stays far below it, and a daemon that never answers costs a case that much. The
+// negotiation time is only passed on to the fake.
+constexpr vpn::StrongSwanTimings kTimings { .command = std::chrono::seconds(5), .negotiation = std::chrono::milliseconds(100) };
+// Deadlines far beyond the test, so only the fake's release ends a wait for the daemon.
+constexpr vpn::StrongSwanTimings kPatientTimings { .command = std::chrono::seconds(60),
+    .negotiation = std::chrono::seconds(60),
+    .quit = std::chrono::seconds(60) };
 const Commands kUnloads = { "unload-conn", "unload-shared", "unload-shared" };
 
 // The commands that change what the daemon holds, without the reads of its state.
@@ -269,22 +276,62 @@ TEST_F(StrongSwanBackendTest, StaleSocketRefusesAndFailsTheStart)
     EXPECT_NE(error->localizedDescription.find("cannot be reached"), std::string::npos) << error->localizedDescription;
 }
 
-// A daemon whose queue of connections is full is waited for within the command's deadline.
+// A socket listening with no room, whose queue one connection that nobody accepts fills.
+struct FullQueue {
+    explicit FullQueue(const std::filesystem::path& path)
+        : listener(boundSocket(path))
+    {
+        auto address = addressOf(path);
+        listening = ::listen(listener.get(), 0) == 0
+            && ::connect(waiting.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    // Whether a connection now would find the queue full; it does not join the queue.
+    bool isFull(const std::filesystem::path& path) const
+    {
+        foundation::FileDescriptor probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        auto address = addressOf(path);
+        return ::connect(probe.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == EAGAIN;
+    }
+
+    foundation::FileDescriptor listener;
+    foundation::FileDescriptor waiting { ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0) };
+    bool listening { false };
+};
+
+// A daemon whose queue of connections is full is waited for within the command's deadline,
+// here a short one: nothing is ever accepted, so only the deadline ends each wait.
 TEST_F(StrongSwanBackendTest, FullConnectionQueueFailsTheStartWithThatReason)
 {
     auto path = m_directory / "full.vici";
-    auto listener = boundSocket(path);
-    ASSERT_EQ(::listen(listener.get(), 0), 0);
-    // Listening with no room: this one waits to be accepted, and fills the queue.
-    auto address = addressOf(path);
-    foundation::FileDescriptor waiting(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    ASSERT_EQ(::connect(waiting.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-
-    auto full = makeStrongSwan(path);
+    FullQueue queue(path);
+    ASSERT_TRUE(queue.listening);
+    auto full = makeStrongSwan(path, { .command = std::chrono::milliseconds(300) });
     ASSERT_FALSE(full->save(startableConfiguration()));
     auto error = full->startTunnel();
     ASSERT_TRUE(error);
     EXPECT_NE(error->localizedDescription.find("queue of connections stayed full"), std::string::npos) << error->localizedDescription;
+}
+
+// A connection tried while the queue is full goes through once the daemon accepts the one
+// ahead of it, before the deadline.
+TEST_F(StrongSwanBackendTest, FullConnectionQueueFreedBeforeTheDeadlineConnects)
+{
+    auto path = m_directory / "freed.vici";
+    FullQueue queue(path);
+    ASSERT_TRUE(queue.listening);
+    std::promise<void> trying;
+    auto opened = std::async(std::launch::async, [&] {
+        trying.set_value();
+        return vpn::ViciConnection::open(path, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    });
+    trying.get_future().wait();
+    ASSERT_TRUE(queue.isFull(path));
+    foundation::FileDescriptor accepted(::accept4(queue.listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    ASSERT_TRUE(accepted.valid());
+    ASSERT_EQ(opened.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    auto result = opened.get();
+    auto* error = std::get_if<vpn::ViciError>(&result);
+    EXPECT_FALSE(error) << error->reason;
 }
 
 // Anyone else who could bind the daemon's path gets neither the connection nor a secret.
@@ -333,14 +380,15 @@ std::vector<vpn::ViciSection> reauthenticationWithoutAChild()
 }
 
 // A renegotiation may last as long as a start's negotiation; here long enough to see it pass.
-constexpr vpn::StrongSwanTimings kRenegotiationTimings { .command = std::chrono::milliseconds(300),
-    .negotiation = std::chrono::seconds(1) };
+constexpr vpn::StrongSwanTimings kRenegotiationTimings { .command = kTimings.command, .negotiation = std::chrono::seconds(1) };
+// Longer than any test: only the daemon's listing decides.
+constexpr vpn::StrongSwanTimings kEndlessRenegotiation { .command = kTimings.command, .negotiation = std::chrono::hours(1) };
 
 class StrongSwanRenegotiationTest : public StrongSwanBackendTest {
 protected:
-    void SetUp() override
+    void begin(vpn::StrongSwanTimings timings)
     {
-        m_strongSwan = makeStrongSwan(m_server.path(), kRenegotiationTimings);
+        m_strongSwan = makeStrongSwan(m_server.path(), timings);
         connect();
         m_server.setListedSas(reauthenticationWithoutAChild());
     }
@@ -357,13 +405,27 @@ protected:
 
 TEST_F(StrongSwanRenegotiationTest, TunnelWithoutAChildForAMomentStaysUpWithoutAReport)
 {
+    begin(kEndlessRenegotiation);
+    readAfterAnEvent();
+    readAfterAnEvent();
+    m_server.setListedSas(std::nullopt);
     readAfterAnEvent();
     readAfterAnEvent();
     EXPECT_EQ(m_statuses.take(), Reports {});
-    // The new IKE SA is listed; the renegotiation's time runs out without anything to report.
-    m_server.setListedSas(std::nullopt);
-    std::this_thread::sleep_for(kRenegotiationTimings.negotiation);
+    EXPECT_EQ(m_strongSwan->status(), Status::Connected);
+    auto commands = changes(m_server.requests());
+    EXPECT_EQ(std::ranges::count(commands, "terminate"), 0) << testing::PrintToString(commands);
+}
+
+// The daemon is asked again when the renegotiation's time is up; by then the new IKE SA holds
+// the children, and nothing is reported.
+TEST_F(StrongSwanRenegotiationTest, RenegotiationThatEndsInTimeIsNotTakenDownByTheLaterCheck)
+{
+    begin(kRenegotiationTimings);
     readAfterAnEvent();
+    m_server.onNextRequest("list-sas", [this] { m_server.setListedSas(std::nullopt); });
+    auto reads = static_cast<std::size_t>(std::ranges::count(m_server.commands(), "list-sas"));
+    ASSERT_TRUE(m_server.waitForRequests("list-sas", reads + 1));
     readAfterAnEvent();
     EXPECT_EQ(m_statuses.take(), Reports {});
     EXPECT_EQ(m_strongSwan->status(), Status::Connected);
@@ -373,6 +435,7 @@ TEST_F(StrongSwanRenegotiationTest, TunnelWithoutAChildForAMomentStaysUpWithoutA
 
 TEST_F(StrongSwanRenegotiationTest, RenegotiationThatNeverEndsTakesTheTunnelDown)
 {
+    begin(kRenegotiationTimings);
     readAfterAnEvent();
     ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
@@ -483,8 +546,7 @@ class StrongSwanWithheldAnswer : public StrongSwanBackendTest, public testing::W
 // However long the daemon takes, asking for the status never waits for it.
 TEST_P(StrongSwanWithheldAnswer, StatusAnswersMeanwhile)
 {
-    // Deadlines far beyond the test, so only the release ends the wait.
-    m_strongSwan = makeStrongSwan(m_server.path(), { .command = std::chrono::seconds(60), .negotiation = std::chrono::seconds(60) });
+    m_strongSwan = makeStrongSwan(m_server.path(), kPatientTimings);
     saveStartable();
     m_server.withhold(GetParam().command);
     auto start = std::async(std::launch::async, [this] { return m_strongSwan->startTunnel(); });
@@ -524,6 +586,190 @@ TEST_F(StrongSwanBackendTest, DroppedConnectionsDuringAStartEndInTheDaemonsState
         }
         m_statuses.take();
     }
+}
+
+// The daemon closes the event connection while the tunnel went down unseen: the registration
+// that follows reads the daemon's state and finds it down.
+TEST_F(StrongSwanBackendTest, RegisteringAgainReadsTheTunnelDownThatNoEventReported)
+{
+    connect();
+    m_server.setTunnelUp(false);
+    m_server.closeConnections();
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
+    EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
+}
+
+// Runs `call` on a thread of its own; true when it returned within a bound far above a healthy
+// run (a hang check, not a measurement).
+bool returnsWhile(const std::function<void()>& call)
+{
+    auto done = std::async(std::launch::async, call);
+    return done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+// Leaving the application while the peer is negotiating: the backend ends the attempt and
+// unloads it without waiting for the negotiation's answer.
+TEST_F(StrongSwanBackendTest, BackendGoingWhileNegotiatingEndsAndUnloadsTheAttemptAtOnce)
+{
+    m_strongSwan = makeStrongSwan(m_server.path(), kPatientTimings);
+    saveStartable();
+    m_server.withhold("initiate");
+    ASSERT_FALSE(m_strongSwan->startTunnel());
+    ASSERT_TRUE(m_server.waitForWithheld());
+    ASSERT_TRUE(returnsWhile([this] { m_strongSwan.reset(); })) << "the backend waited for the negotiation";
+    EXPECT_TRUE(m_server.waitForWithheld()) << "the negotiation was answered before the backend went";
+    auto commands = changes(m_server.requests());
+    EXPECT_EQ(tail(commands, 5), (Commands { "initiate", "terminate", "unload-conn", "unload-shared", "unload-shared" }));
+    EXPECT_EQ(*lastRequest("terminate")->arguments.value("force"), "yes");
+    auto reports = m_statuses.take();
+    std::cout << "reports: " << testing::PrintToString(reports) << std::endl;
+    EXPECT_EQ(reports, (Reports { Status::Connecting }));
+}
+
+// A daemon that accepts and never answers the take-down either: the backend's end still returns,
+// its own bound cutting every wait short of the command deadlines.
+TEST_F(StrongSwanBackendTest, BackendGoingWhileTheDaemonStopsAnsweringReturnsAnyway)
+{
+    m_strongSwan = makeStrongSwan(m_server.path(), { .command = std::chrono::seconds(60), .negotiation = std::chrono::seconds(60) });
+    saveStartable();
+    m_server.withhold("initiate");
+    for (const auto* command : { "terminate", "unload-conn", "unload-shared" })
+        m_server.setAnswer(command, FakeAnswer::silence());
+    ASSERT_FALSE(m_strongSwan->startTunnel());
+    ASSERT_TRUE(m_server.waitForWithheld());
+    ASSERT_TRUE(returnsWhile([this] { m_strongSwan.reset(); })) << "the backend waited for the silent daemon";
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Connecting }));
+}
+
+// A tunnel found up whose first registrations the daemon refuses: the backend keeps trying,
+// and a drop after that is heard.
+TEST_F(StrongSwanBackendTest, RefusedFirstRegistrationIsTriedAgainAndALaterDropIsHeard)
+{
+    saveStartable();
+    m_server.setTunnelUp(true);
+    m_server.refuseRegistrations("ike-updown", 3);
+    m_strongSwan = makeStrongSwan(m_server.path());
+    EXPECT_EQ(m_strongSwan->status(), Status::Connected);
+    ASSERT_TRUE(m_server.waitForRegistration("child-updown")) << "nobody registered again";
+    m_server.setTunnelUp(false);
+    m_server.emit("ike-updown", updownEvent(false));
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
+}
+
+// Registrations refused while the tunnel is up make the backend read the daemon's state: a
+// tunnel gone meanwhile is reported down.
+TEST_F(StrongSwanBackendTest, RefusedRegistrationsWithTheTunnelGoneReportItDown)
+{
+    connect();
+    m_server.refuseRegistrations("ike-updown", 1000);
+    m_server.setTunnelUp(false);
+    m_server.closeConnections();
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
+}
+
+// A refresh finds a tunnel (brought up from outside) carrying while the backend reads
+// disconnected and nobody listens: it reports connected and listens from then on.
+TEST_F(StrongSwanBackendTest, TunnelFoundCarryingFromDisconnectedIsListenedTo)
+{
+    saveStartable();
+    // A start whose load fails leaves the backend disconnected with a read of the daemon queued.
+    m_server.setAnswer("load-conn", FakeAnswer::failure("invalid connection"));
+    m_server.withhold("list-sas");
+    ASSERT_TRUE(m_strongSwan->startTunnel());
+    ASSERT_TRUE(m_server.waitForWithheld());
+    // The daemon ends the event connection; disconnected, the backend does not register again.
+    m_server.setTunnelUp(true);
+    m_server.closeConnections();
+    while (!m_log.contains("lost the daemon's events"))
+        std::this_thread::yield();
+    m_server.release();
+    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+    ASSERT_TRUE(m_server.waitForRegistration("child-updown")) << "nobody listens to the tunnel taken as connected";
+    m_server.setTunnelUp(false);
+    m_server.emit("ike-updown", updownEvent(false));
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Connected, Status::Disconnected }));
+}
+
+// A process killed while starting leaves the daemon negotiating; the next one reads connecting
+// and reports the outcome as for a start.
+struct FoundNegotiating {
+    const char* name;
+    bool up;
+    Reports reports;
+};
+
+void PrintTo(const FoundNegotiating& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
+class StrongSwanFoundNegotiating : public StrongSwanBackendTest, public testing::WithParamInterface<FoundNegotiating> { };
+
+TEST_P(StrongSwanFoundNegotiating, ReadsConnectingThenReportsTheOutcome)
+{
+    saveStartable();
+    std::vector<vpn::ViciSection> connecting(1);
+    connecting[0].add("zavro").set("uniqueid", "1").set("state", "CONNECTING");
+    m_server.setListedSas(connecting);
+    m_strongSwan = makeStrongSwan(m_server.path(), kPatientTimings);
+    EXPECT_EQ(m_strongSwan->status(), Status::Connecting);
+    ASSERT_TRUE(m_server.waitForRegistration("child-updown"));
+    m_server.setListedSas(std::nullopt);
+    m_server.setTunnelUp(GetParam().up);
+    m_server.emit(GetParam().up ? "child-updown" : "ike-updown", updownEvent(GetParam().up));
+    ASSERT_TRUE(m_statuses.waitFor(GetParam().reports.back()));
+    EXPECT_EQ(m_statuses.take(), GetParam().reports);
+    EXPECT_EQ(m_strongSwan->status(), GetParam().reports.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrongSwanFoundNegotiating,
+    testing::Values(FoundNegotiating { "Established", true, { Status::Connected } },
+        FoundNegotiating { "Failed", false, { Status::Disconnected } }),
+    [](const testing::TestParamInfo<FoundNegotiating>& info) { return info.param.name; });
+
+// A stop and a drop come together, in either order: the delegate never hears disconnecting
+// after disconnected, and the tunnel is taken down.
+TEST_F(StrongSwanBackendTest, StopRightAfterADropReportsNothingMore)
+{
+    connect();
+    m_server.setTunnelUp(false);
+    // The drop's take-down is the last thing the fake sees before the drop reports.
+    m_server.onNextRequest("unload-conn", [this] { m_strongSwan->stopTunnel(); });
+    m_server.emit("ike-updown", updownEvent(false));
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    m_strongSwan->stopTunnel();
+    auto reports = m_statuses.take();
+    std::cout << "reports: " << testing::PrintToString(reports) << std::endl;
+    auto disconnected = std::ranges::find(reports, Status::Disconnected);
+    EXPECT_EQ(std::find(disconnected, reports.end(), Status::Disconnecting), reports.end()) << testing::PrintToString(reports);
+    EXPECT_EQ(m_strongSwan->status(), Status::Disconnected);
+}
+
+// A tap on start right after a stop: the start returns while the stop's terminate is still
+// unanswered, and follows the stop on the command thread.
+TEST_F(StrongSwanBackendTest, StartWhileAStopWaitsForTheDaemonReturnsAtOnceAndConnectsAfterIt)
+{
+    m_strongSwan = makeStrongSwan(m_server.path(), kPatientTimings);
+    connect();
+    m_server.withhold("terminate");
+    m_strongSwan->stopTunnel();
+    ASSERT_TRUE(m_server.waitForWithheld());
+    std::optional<vpn::Error> error;
+    ASSERT_TRUE(returnsWhile([&] { error = m_strongSwan->startTunnel(); })) << "the start waited for the stop";
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(m_server.waitForWithheld()) << "the terminate was answered before the start returned";
+    m_server.release();
+    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+    auto reports = m_statuses.take();
+    std::cout << "reports: " << testing::PrintToString(reports) << std::endl;
+    EXPECT_EQ(reports, (Reports { Status::Disconnecting, Status::Connecting, Status::Connected }));
+    EXPECT_EQ(tail(changes(m_server.requests()), 8),
+        (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared", "load-conn", "load-shared", "load-shared", "initiate" }));
+    EXPECT_TRUE(m_server.tunnelUp());
 }
 
 }

@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Listings, TunnelStates,
         TunnelCase { "OldIkeSaDeletedNewOneHoldsTheChild",
             { { "zavro", "DELETING", {} }, { "zavro", "ESTABLISHED", { { "INSTALLED" } } } }, TunnelState::Carrying },
         TunnelCase { "NewIkeSaStillConnecting", { { "zavro", "DELETING", {} }, { "zavro", "CONNECTING", {} } }, TunnelState::Settling },
+        // A start that a killed process left negotiating: no IKE SA before it, no child yet.
+        TunnelCase { "FirstIkeSaConnecting", { { "zavro", "CONNECTING", {} } }, TunnelState::Connecting },
         TunnelCase { "ChildNotYetInstalled", { { "zavro", "ESTABLISHED", { { "CREATED" } } } }, TunnelState::Settling },
         TunnelCase { "ChildBeingInstalled", { { "zavro", "ESTABLISHED", { { "INSTALLING" } } } }, TunnelState::Settling },
         TunnelCase { "IkeSaWithoutChild", { { "zavro", "ESTABLISHED", {} } }, TunnelState::Down },
