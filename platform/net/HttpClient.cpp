@@ -85,17 +85,22 @@ void HttpClient::Worker::stop()
         stopping = true;
     }
     curl_multi_wakeup(multi.get());
-    if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
-        thread.join();
+    if (!thread.joinable() || thread.get_id() == std::this_thread::get_id())
+        return;
+    thread.join();
+    // Closes the connections kept alive, so a server in this process that is stopping does
+    // not wait out their keep-alive time.
+    std::lock_guard lock(mutex);
+    multi.reset();
 }
 
 void HttpClient::Worker::enqueue(std::unique_ptr<CurlTransfer> transfer)
 {
-    {
-        std::lock_guard lock(mutex);
-        pending.push_back(std::move(transfer));
-    }
-    curl_multi_wakeup(multi.get());
+    std::lock_guard lock(mutex);
+    pending.push_back(std::move(transfer));
+    // Under the lock: a stop may close the multi handle.
+    if (multi)
+        curl_multi_wakeup(multi.get());
 }
 
 void HttpClient::Worker::startPending()
