@@ -2,6 +2,8 @@
 
 #include <openssl/ssl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -12,9 +14,18 @@ namespace net {
 
 namespace {
 
+struct Stop {
+    const void* owner;
+    // A forked child inherits the registry but not the threads: the stops of the process
+    // that registered them would end what its parent still runs (a listening socket they
+    // share, kept-alive connections), or wait for a thread the child does not have.
+    pid_t process;
+    std::function<void()> stop;
+};
+
 struct Registry {
     std::mutex mutex;
-    std::vector<std::pair<const void*, std::function<void()>>> stops;
+    std::vector<Stop> stops;
 };
 
 // Never destroyed: the exit handler and late owners still use it while statics go.
@@ -28,8 +39,11 @@ void runStops()
 {
     auto& stops = registry();
     std::lock_guard lock(stops.mutex);
-    for (auto entry = stops.stops.rbegin(); entry != stops.stops.rend(); ++entry)
-        entry->second();
+    auto self = ::getpid();
+    for (auto entry = stops.stops.rbegin(); entry != stops.stops.rend(); ++entry) {
+        if (entry->process == self)
+            entry->stop();
+    }
     stops.stops.clear();
 }
 
@@ -51,14 +65,14 @@ void stopBeforeTlsCleanup(const void* owner, std::function<void()> stop)
     registerExitHandlerOnce();
     auto& stops = registry();
     std::lock_guard lock(stops.mutex);
-    stops.stops.emplace_back(owner, std::move(stop));
+    stops.stops.push_back({ owner, ::getpid(), std::move(stop) });
 }
 
 void forgetStopBeforeTlsCleanup(const void* owner)
 {
     auto& stops = registry();
     std::lock_guard lock(stops.mutex);
-    std::erase_if(stops.stops, [owner](const auto& entry) { return entry.first == owner; });
+    std::erase_if(stops.stops, [owner](const auto& entry) { return entry.owner == owner; });
 }
 
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,15 +27,39 @@ ChildProcess::~ChildProcess()
     }
 }
 
+namespace {
+
+int outcome(int status)
+{
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+}
+
 int ChildProcess::wait()
 {
     int status = 0;
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_waited = true;
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+    return outcome(status);
+}
+
+std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds limit)
+{
+    for (auto until = std::chrono::steady_clock::now() + limit;;) {
+        int status = 0;
+        pid_t ended = waitpid(m_pid, &status, WNOHANG);
+        if (ended == m_pid) {
+            m_waited = true;
+            return outcome(status);
+        }
+        if ((ended < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= until)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void ChildProcess::kill(int signal)

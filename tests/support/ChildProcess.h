@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 namespace test_support {
@@ -17,6 +19,9 @@ public:
     pid_t pid() const { return m_pid; }
     // The exit status, or 128 + the signal number when a signal ended the child.
     int wait();
+    // As wait(), but nothing when the child has not ended within `limit`; it then keeps
+    // running until killed.
+    std::optional<int> waitFor(std::chrono::milliseconds limit);
     void kill(int signal);
 
 private:

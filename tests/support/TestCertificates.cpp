@@ -32,7 +32,8 @@ const TestCertificates& TestCertificates::shared()
 }
 
 TestCertificates::TestCertificates()
-    : m_folder(std::filesystem::temp_directory_path() / ("zavro-ca-" + std::to_string(getpid())))
+    : m_owner(getpid())
+    , m_folder(std::filesystem::temp_directory_path() / ("zavro-ca-" + std::to_string(m_owner)))
 {
     std::string script = (std::filesystem::path(ZAVRO_SCRIPTS_DIR) / "make-test-ca.sh").string();
     std::string folder = m_folder.string();
@@ -45,6 +46,8 @@ TestCertificates::TestCertificates()
 
 TestCertificates::~TestCertificates()
 {
+    if (getpid() != m_owner)
+        return;
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace test_support {
@@ -24,6 +25,8 @@ public:
 
 private:
     TestCertificates();
+    // The process that made the folder removes it; a forked child that exits leaves it to it.
+    pid_t m_owner;
     std::filesystem::path m_folder;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/dispatch/MainQueue.h"
+#include "support/ChildProcess.h"
 #include "support/MainQueueWait.h"
 #include "support/TestCertificates.h"
 #include "support/TestHttpsServer.h"
@@ -273,6 +274,29 @@ TEST_F(HttpClientTest, CancelsRequestsStillRunningWhenTheClientGoes)
     finish(received);
     ASSERT_TRUE(received->error);
     EXPECT_EQ(received->error->code, static_cast<long>(net::TransportErrorCode::Cancelled));
+}
+
+// A forked child inherits the client's kept-alive connection and the server's listening socket;
+// its exit must end neither for the parent.
+TEST_F(HttpClientTest, KeepsWorkingAfterAForkedChildExits)
+{
+    TestHttpsServer server;
+    server.setAnswer({ 200, "application/json", R"({"code":200})" });
+    net::HttpClient client(configuration(server.baseAddress()));
+    finish(post(client, "api/ZWtask"));
+
+    test_support::ChildProcess child([] { return 0; });
+    ASSERT_EQ(child.waitFor(std::chrono::seconds(30)), 0) << "the child did not end cleanly";
+
+    // The kept-alive connection, then a new one from a client of its own.
+    net::HttpClient newcomer(configuration(server.baseAddress()));
+    for (auto* sender : { &client, &newcomer }) {
+        auto received = post(*sender, "api/ZWtask");
+        finish(received);
+        EXPECT_TRUE(received->value) << (sender == &client ? "kept-alive: " : "new: ")
+                                     << (received->error ? received->error->message : "");
+    }
+    EXPECT_EQ(server.requests().size(), 3u);
 }
 
 }
