@@ -35,6 +35,8 @@ charon {
   filelog {
     daemon {
       path = $dir/$name.log
+      time_format = %T
+      time_add_ms = yes
       flush_line = yes
       default = 1
       ike = 2
@@ -104,7 +106,8 @@ start_daemon() {
     'mount --make-rprivate / && mount --bind "$1" /run && exec "$2"' sh "$dir/$name-run" "$charon" \
     </dev/null >>"$dir/$name.out" 2>&1 &
   echo $! >"$dir/$name.pid"
-  for _ in $(seq 1 100); do
+  # Ready in a fraction of a second on an idle machine; the bound only stops a hang.
+  for _ in $(seq 1 600); do
     [ -S "$dir/$name.vici" ] && return 0
     kill -0 "$(cat "$dir/$name.pid")" 2>/dev/null || break
     sleep 0.05

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpawnedProcess.h"
+#include "support/SpawnedProcess.h"
 #include "platform/foundation/Value.h"
 #include "support/ScopedEnvironment.h"
 
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace e2e {
+
+using test_support::SpawnedProcess;
 
 // Generous: the sanitizer build runs these too, on a shared machine.
 inline constexpr auto kStartDeadline = std::chrono::seconds(60);

@@ -35,12 +35,12 @@ TEST_F(TunnelRelaunchTest, SecondLaunchStopsTheTunnelTheFirstLeftUpAndShowsTheHo
 
     ASSERT_FALSE(m_lab->pingThroughTunnel()) << "the address behind the responder answers without a tunnel";
     ASSERT_EQ(launch("connect.txt", "first.log"), 0) << contents(m_work / "first.log");
-    EXPECT_TRUE(m_lab->clientHasEstablishedSa()) << "the first launch's tunnel went down with it";
+    EXPECT_EQ(m_lab->clientHasEstablishedSa(), true) << "the first launch's tunnel went down with it";
     EXPECT_TRUE(m_lab->pingThroughTunnel()) << "no answer through the tunnel the first launch left up";
 
     ASSERT_EQ(launch("relaunch.txt", "second.log"), 0) << contents(m_work / "second.log");
     // The stop the set-up asked for is finished before the process ends.
-    EXPECT_FALSE(m_lab->clientHasEstablishedSa()) << "the client's daemon still holds the tunnel";
+    EXPECT_EQ(m_lab->clientHasEstablishedSa(), false) << "the client's daemon still holds the tunnel, or cannot be asked";
     EXPECT_FALSE(m_lab->pingThroughTunnel()) << "traffic still flows after the second launch";
 }
 

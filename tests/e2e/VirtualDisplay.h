@@ -1,12 +1,14 @@
 #pragma once
 
-#include "SpawnedProcess.h"
+#include "support/SpawnedProcess.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace e2e {
+
+using test_support::SpawnedProcess;
 
 // An X server of the test's own (Xvfb) on a display number it picks itself, with room for a
 // phone-sized window at twice its size in points. Its output goes to `output`.

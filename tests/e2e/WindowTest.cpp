@@ -1,6 +1,6 @@
 #include "EndToEnd.h"
 #include "RgbImage.h"
-#include "SpawnedProcess.h"
+#include "support/SpawnedProcess.h"
 #include "VirtualDisplay.h"
 #include "XClient.h"
 

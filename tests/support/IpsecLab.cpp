@@ -66,9 +66,9 @@ bool IpsecLab::pingThroughTunnel() const
     return runProgram({ "ip", "netns", "exec", env("client_ns"), "ping", "-q", "-c", "1", "-W", "3", env("behind_responder") }) == 0;
 }
 
-bool IpsecLab::clientHasEstablishedSa() const
+std::optional<bool> IpsecLab::clientHasEstablishedSa() const
 {
-    return runProgram({ "sh", "-c", "swanctl --list-sas --uri \"unix://$1\" 2>/dev/null | grep -q ESTABLISHED", "sh", env("client_vici") }) == 0;
+    return clientListingHas("--list-sas", "ESTABLISHED");
 }
 
 bool IpsecLab::killResponder() const
@@ -82,14 +82,25 @@ bool IpsecLab::takeResponderLinkDown() const
     return runProgram({ "ip", "-n", env("server_ns"), "link", "set", env("responder_link"), "down" }) == 0;
 }
 
-bool IpsecLab::clientHoldsConnection(const std::string& name) const
+std::optional<bool> IpsecLab::clientHoldsConnection(const std::string& name) const
 {
-    return runProgram({ "sh", "-c", "swanctl --list-conns --uri \"unix://$1\" 2>/dev/null | grep -q \"^$2:\"", "sh", env("client_vici"), name }) == 0;
+    return clientListingHas("--list-conns", "^" + name + ":");
 }
 
-bool IpsecLab::clientHoldsSa(const std::string& name) const
+std::optional<bool> IpsecLab::clientHoldsSa(const std::string& name) const
 {
-    return runProgram({ "sh", "-c", "swanctl --list-sas --uri \"unix://$1\" 2>/dev/null | grep -q \"^$2:\"", "sh", env("client_vici"), name }) == 0;
+    return clientListingHas("--list-sas", "^" + name + ":");
+}
+
+std::optional<bool> IpsecLab::clientListingHas(const char* listing, const std::string& line) const
+{
+    // swanctl fails when it cannot reach the daemon; only its listing can say "no".
+    int status = runProgram({ "sh", "-c", "listing=$(swanctl \"$1\" --uri \"unix://$2\" 2>/dev/null) || exit 2\n"
+                                          "printf '%s\\n' \"$listing\" | grep -q -- \"$3\"",
+        "sh", listing, env("client_vici"), line });
+    if (status == 0 || status == 1)
+        return status == 0;
+    return std::nullopt;
 }
 
 int IpsecLab::run(const char* command) const

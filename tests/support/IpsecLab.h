@@ -35,20 +35,24 @@ public:
     std::size_t clientLogCount(const std::string& text) const;
     // One echo request from the client's namespace to the address only the tunnel reaches.
     bool pingThroughTunnel() const;
-    // Whether the client's daemon holds an established IKE SA, asked with swanctl.
-    bool clientHasEstablishedSa() const;
+    // Whether the client's daemon holds an established IKE SA, asked with swanctl; nothing
+    // when the daemon could not be asked, so that a "no" is the daemon's own.
+    std::optional<bool> clientHasEstablishedSa() const;
     // The responder's daemon dies without a word to the client; false when it could not be killed.
     bool killResponder() const;
     // The responder's end of the link goes down: the client's packets reach nobody, and
     // nothing answers them.
     bool takeResponderLinkDown() const;
     // Whether the client's daemon holds a connection, or an SA, of that name (swanctl
-    // --list-conns, --list-sas).
-    bool clientHoldsConnection(const std::string& name) const;
-    bool clientHoldsSa(const std::string& name) const;
+    // --list-conns, --list-sas); nothing when it could not be asked.
+    std::optional<bool> clientHoldsConnection(const std::string& name) const;
+    std::optional<bool> clientHoldsSa(const std::string& name) const;
 
 private:
     int run(const char* command) const;
+    // Whether swanctl's listing (--list-sas, --list-conns) of the client's daemon has a line
+    // matching the basic regular expression `line`.
+    std::optional<bool> clientListingHas(const char* listing, const std::string& line) const;
 
     std::filesystem::path m_folder;
     bool m_started { false };

@@ -7,11 +7,13 @@
 #include "support/IpsecLab.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TunnelProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -20,16 +22,22 @@ using std::chrono::milliseconds;
 
 // Every wait is bounded; these are far above what a healthy run needs (tens of milliseconds).
 constexpr auto kReportWait = std::chrono::seconds(20);
-// A peer that vanished without a word is found by dead-peer detection, set short here.
-constexpr vpn::StrongSwanTimings kTimings { .deadPeerDelay = std::chrono::seconds(1), .deadPeerTimeout = std::chrono::seconds(3) };
-constexpr auto kDeadPeerWait = std::chrono::seconds(15);
+// Dead-peer detection stays lenient: on a loaded machine a late answer is not a dead peer.
+constexpr vpn::StrongSwanTimings kTimings { .deadPeerDelay = std::chrono::seconds(5), .deadPeerTimeout = std::chrono::seconds(30) };
+// A peer that vanished without a word is found by dead-peer detection, set shorter there.
+constexpr vpn::StrongSwanTimings kDeadPeerTimings { .deadPeerDelay = std::chrono::seconds(2), .deadPeerTimeout = std::chrono::seconds(10) };
+constexpr auto kDeadPeerWait = std::chrono::seconds(30);
 // Rekeys and re-authentications every few seconds, so one short run holds several of each.
-// Dead-peer detection stays lenient here: on a loaded machine a late answer is not a dead peer.
-constexpr vpn::StrongSwanTimings kRekeyingTimings { .deadPeerDelay = std::chrono::seconds(5),
-    .deadPeerTimeout = std::chrono::seconds(30),
+constexpr vpn::StrongSwanTimings kRekeyingTimings { .deadPeerDelay = kTimings.deadPeerDelay,
+    .deadPeerTimeout = kTimings.deadPeerTimeout,
     .childRekey = std::chrono::seconds(2),
     .ikeReauthentication = std::chrono::seconds(5) };
 constexpr auto kRekeyWait = std::chrono::seconds(40);
+// Traffic is probed this often; a pause longer than kLongestPause is no re-installation of
+// the virtual address but a tunnel that stopped carrying.
+constexpr auto kProbeInterval = milliseconds(20);
+constexpr auto kLongestPause = std::chrono::seconds(5);
+constexpr int kLogTailLines = 80;
 
 struct Report {
     int status; // -1: the start failed
@@ -106,12 +114,26 @@ protected:
         if (!m_lab)
             return;
         std::cout << "reports the delegate received: " << testing::PrintToString(m_delegate->statusesSince(0)) << "\n";
+        if (HasFailure())
+            printDaemonLogTails();
         m_manager.setDelegate({});
         foundation::NotificationCenter::defaultCenter().removeAllObserversForTesting();
         checkNoSecretLeaked();
     }
 
     virtual vpn::StrongSwanTimings timings() const { return kTimings; }
+
+    // So that a failure explains itself: what both daemons did last.
+    void printDaemonLogTails() const
+    {
+        for (const char* daemon : { "client", "server" }) {
+            auto log = foundation::readWholeFile(m_lab->folder() / (std::string(daemon) + ".log")).value_or("");
+            auto start = log.size();
+            for (int lines = 0; start > 0 && lines <= kLogTailLines; --start)
+                lines += log[start - 1] == '\n';
+            std::cout << "---- the last lines of the " << daemon << " daemon's log\n" << log.substr(start) << "----\n";
+        }
+    }
 
     std::shared_ptr<vpn::StrongSwanBackend> makeBackend(const vpn::StrongSwanTimings& timings) const
     {
@@ -177,6 +199,9 @@ TEST_F(RealTunnelTest, ConnectCarriesTrafficAndStopDisconnects)
     auto toConnected = connectAndWait();
     EXPECT_TRUE(m_manager.isZavroConnected());
     EXPECT_TRUE(m_lab->pingThroughTunnel()) << "no answer through the tunnel";
+    // The daemon's own listings, asked as the end-to-end tests ask them, see what is loaded.
+    EXPECT_EQ(m_lab->clientHoldsConnection(vpn::StrongSwanBackend::kConnectionName), true);
+    EXPECT_EQ(m_lab->clientHoldsSa(vpn::StrongSwanBackend::kConnectionName), true);
     // While the tunnel is up as well as after it.
     checkNoSecretLeaked();
 
@@ -189,6 +214,8 @@ TEST_F(RealTunnelTest, ConnectCarriesTrafficAndStopDisconnects)
     auto down = m_delegate->waitFor(1, before + 1, kReportWait);
     ASSERT_TRUE(down) << "the tunnel never went down";
     EXPECT_FALSE(m_lab->pingThroughTunnel()) << "traffic still flows after the stop";
+    EXPECT_EQ(m_lab->clientHoldsConnection(vpn::StrongSwanBackend::kConnectionName), false);
+    EXPECT_EQ(m_lab->clientHoldsSa(vpn::StrongSwanBackend::kConnectionName), false);
     std::cout << "initiate to report 3: " << toConnected.count() << " ms; stop to report 1: "
               << std::chrono::duration_cast<milliseconds>(stopped->at - start).count() << " ms (tunnel down after "
               << std::chrono::duration_cast<milliseconds>(down->at - start).count() << " ms)\n";
@@ -205,7 +232,12 @@ TEST_F(RealTunnelTest, WrongPasswordNeverConnects)
     EXPECT_FALSE(m_lab->pingThroughTunnel());
 }
 
-TEST_F(RealTunnelTest, ResponderGoingAwayDisconnects)
+class DeadPeerTest : public RealTunnelTest {
+protected:
+    vpn::StrongSwanTimings timings() const override { return kDeadPeerTimings; }
+};
+
+TEST_F(DeadPeerTest, ResponderGoingAwayDisconnects)
 {
     connectAndWait();
     auto before = m_delegate->count();
@@ -220,14 +252,16 @@ protected:
 };
 
 // A rekey keeps the tunnel up, and so does IKEv1's re-authentication, although the old IKE SA
-// goes down with an event of its own: no report reaches the screen, traffic never stops.
+// goes down with an event of its own: no report reaches the screen. Traffic may pause while
+// the daemon installs the virtual address again for the new IKE SA, longer on a busy machine,
+// but never for as long as a tunnel that went down.
 TEST_F(RekeyingTunnelTest, RekeysAndReauthenticationKeepTheTunnelConnectedWithoutAReport)
 {
     connectAndWait();
     auto childSas = [&] { return m_lab->clientLogCount("] CHILD_SA zavro{"); };
     auto reauthenticated = [&] { return m_lab->clientLogCount("deleting IKE_SA zavro[1]") > 0; };
-    std::size_t failedPings = 0;
     std::vector<vpn::Status> statuses;
+    test_support::TunnelProbe probe(*m_lab, kProbeInterval);
     // Two rekeys and a re-authentication, then one more rekey: time enough for the backend
     // to have heard the old IKE SA's down event and asked the daemon.
     std::optional<std::size_t> childSasAtReauthentication;
@@ -236,16 +270,18 @@ TEST_F(RekeyingTunnelTest, RekeysAndReauthenticationKeepTheTunnelConnectedWithou
             childSasAtReauthentication = childSas();
         if (childSasAtReauthentication && childSas() > std::max<std::size_t>(*childSasAtReauthentication, 3))
             break;
-        // When an old IKE SA goes, the daemon installs the virtual address again: a probe
-        // can fall into that instant, its retry cannot.
-        failedPings += m_lab->pingThroughTunnel() || m_lab->pingThroughTunnel() ? 0 : 1;
         statuses.push_back(m_backend->status());
+        std::this_thread::sleep_for(kProbeInterval);
     }
+    auto outages = probe.stop(kProbeInterval * 4);
     std::cout << "child SAs established: " << childSas() << ", IKE SAs re-authenticated: "
-              << m_lab->clientLogCount("deleting IKE_SA zavro[") << ", pings: " << statuses.size() << "\n";
+              << m_lab->clientLogCount("deleting IKE_SA zavro[") << ", echo answers: " << probe.answers()
+              << ", traffic stopped: " << test_support::TunnelProbe::describe(outages) << "\n";
     ASSERT_TRUE(childSasAtReauthentication) << "no re-authentication in the run";
     ASSERT_GE(childSas(), 4u) << "fewer rekeys than the run needs";
-    EXPECT_EQ(failedPings, 0u);
+    EXPECT_GT(probe.answers(), 0u);
+    EXPECT_TRUE(outages.empty() || outages.front().length <= kLongestPause)
+        << "traffic stopped for " << outages.front().length.count() << " ms";
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), vpn::Status::Connected), static_cast<long>(statuses.size()))
         << testing::PrintToString(statuses);
     EXPECT_EQ(m_backend->status(), vpn::Status::Connected);

@@ -1,4 +1,4 @@
-#include "SpawnedProcess.h"
+#include "support/SpawnedProcess.h"
 
 #include "platform/foundation/AtomicFile.h"
 
@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace test_support {
 
 namespace {
 

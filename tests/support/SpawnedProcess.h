@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace e2e {
+namespace test_support {
 
 // A program started with the test's environment (found on PATH unless named with a folder),
 // its standard output and error going to one file. Ended with SIGTERM when it is still
