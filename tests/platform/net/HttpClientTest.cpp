@@ -185,7 +185,10 @@ TEST_F(HttpClientTest, ReportsTransportFailuresApartFromStatuses)
 // for longer than the limit still arrives; one that stops halfway fails once the gap passes it.
 TEST_F(HttpClientTest, TimesTheNoDataLimitFromTheLastByte)
 {
-    const std::string body = R"({"code":"200"})";
+    // Trickled at 100 ms a byte, the whole answer (48 bytes) outlasts the limit; the
+    // limit itself stays far above a loaded machine's scheduling delays.
+    const auto limit = std::chrono::seconds(3);
+    const std::string body = R"({"code":"200","padding":")" + std::string(20, '-') + R"("})";
     struct Case {
         const char* name;
         std::size_t bytesBeforeSilence;
@@ -214,7 +217,7 @@ TEST_F(HttpClientTest, TimesTheNoDataLimitFromTheLastByte)
             });
         });
         auto settings = configuration(server.baseAddress());
-        settings.noDataTimeout = std::chrono::milliseconds(800);
+        settings.noDataTimeout = limit;
         net::HttpClient client(settings);
         auto received = post(client, "api/ZWtask");
         finish(received);
