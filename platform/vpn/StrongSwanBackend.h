@@ -42,7 +42,8 @@ struct StrongSwanTimings {
 // still up (or still negotiating a start, whose outcome is then reported as a start's, and
 // which counts as failed once it has had a start's time and the daemon cannot tell), and
 // again whenever the event connection is registered or the daemon reports the connection up
-// or down. Found down, whatever of ours an earlier process left loaded is unloaded. While the tunnel is up somebody listens to the daemon's events, or keeps trying to.
+// or down. Found down at construction, whatever of ours an earlier process left loaded is
+// unloaded. While the tunnel is up somebody listens to the daemon's events, or keeps trying to.
 // A rekey or a re-authentication keeps the tunnel up and changes nothing, unless it leaves no
 // child carrying traffic for as long as a start may negotiate.
 // A start loads the connection (IKEv1, pre-shared key plus XAuth, an address from the peer)
