@@ -108,8 +108,12 @@ StrongSwanBackend::StrongSwanBackend(std::filesystem::path socket, Configuration
     // A tunnel an earlier run left up is still up: the daemon, not the file, knows.
     auto state = readState();
     auto* found = std::get_if<TunnelState>(&state);
-    if (!found || *found == TunnelState::Down)
+    if (!found)
         return;
+    if (*found == TunnelState::Down) {
+        unloadLeftovers();
+        return;
+    }
     if (*found == TunnelState::Connecting) {
         // A start of a process that ended while negotiating: connecting until the daemon
         // settles it, and no longer than a start of this one would wait.
@@ -197,7 +201,7 @@ std::optional<Error> StrongSwanBackend::startTunnel()
     }
     if (isUp(status()))
         return std::nullopt;
-    if (auto error = prepare(tunnel))
+    if (auto error = prepare(tunnel, Earlier::Unloaded))
         return error;
     changeStatus(Status::Connecting);
     commands.unlock();
@@ -205,10 +209,13 @@ std::optional<Error> StrongSwanBackend::startTunnel()
     return std::nullopt;
 }
 
-std::optional<Error> StrongSwanBackend::prepare(const StartableTunnel& tunnel)
+std::optional<Error> StrongSwanBackend::prepare(const StartableTunnel& tunnel, Earlier earlier)
 {
-    if (auto error = m_events.listen())
+    if (auto error = m_events.listen()) {
+        if (earlier == Earlier::MayBeLoaded && !going())
+            unload();
         return unreachable(error->reason);
+    }
     return loadIntoDaemon(tunnel);
 }
 
@@ -217,7 +224,8 @@ void StrongSwanBackend::startQueued(const StartableTunnel& tunnel)
     std::lock_guard commands(m_commandMutex);
     if (status() != Status::Connecting)
         return;
-    if (auto error = prepare(tunnel)) {
+    // A stop this start followed left the unloads to it (finishStop).
+    if (auto error = prepare(tunnel, Earlier::MayBeLoaded)) {
         if (going())
             return;
         foundation::systemLog("vpn: the tunnel cannot start: " + error->localizedDescription);
@@ -327,11 +335,13 @@ void StrongSwanBackend::refresh()
         return;
     if (auto* error = std::get_if<ViciError>(&read)) {
         // A tunnel whose state nobody can tell is taken down as far as the daemon still lets
-        // it; a start still negotiating hears of its outcome itself.
-        if (isEstablished(status())) {
+        // it; a start still negotiating hears of its outcome itself. The negotiation found at
+        // construction has nobody to hear it: once it has had a start's time, it is over.
+        bool attemptOver = m_foundNegotiating && m_settlingSince
+            && std::chrono::steady_clock::now() - *m_settlingSince >= m_timings.negotiation;
+        if (isEstablished(status()) || attemptOver) {
             foundation::systemLog("vpn: the daemon cannot be asked about the tunnel: " + error->reason);
-            takeDown();
-            changeStatus(Status::Disconnected, { Status::Connected, Status::Reasserting });
+            takeDownAndReport();
         }
         return;
     }
@@ -370,6 +380,11 @@ void StrongSwanBackend::refresh()
     } else {
         foundation::systemLog("vpn: the tunnel went down");
     }
+    takeDownAndReport();
+}
+
+void StrongSwanBackend::takeDownAndReport()
+{
     takeDown();
     if (std::exchange(m_foundNegotiating, false))
         changeStatus(Status::Disconnected, { Status::Connecting });
@@ -434,6 +449,25 @@ void StrongSwanBackend::unload()
         if (auto reason = failure(control.request(command, arguments, commandDeadline())))
             foundation::systemLog(std::string("vpn: ") + command + ": " + *reason);
     }
+}
+
+// Asks first, so that a launch with nothing of ours loaded changes nothing and logs nothing.
+void StrongSwanBackend::unloadLeftovers()
+{
+    auto opened = m_connections.open(commandDeadline());
+    if (std::holds_alternative<ViciError>(opened))
+        return;
+    auto& control = *std::get<std::shared_ptr<ViciConnection>>(opened);
+    auto lists = [&](const char* command, const char* list, std::initializer_list<std::string> ours) {
+        auto answer = control.request(command, {}, commandDeadline());
+        auto* message = std::get_if<ViciSection>(&answer);
+        auto* items = message ? message->list(list) : nullptr;
+        return items && std::ranges::any_of(ours, [&](const auto& item) { return std::ranges::find(*items, item) != items->end(); });
+    };
+    if (!lists("get-conns", "conns", { kConnectionName }) && !lists("get-shared", "keys", { kSharedSecretIds[0], kSharedSecretIds[1] }))
+        return;
+    foundation::systemLog("vpn: unloading what an earlier run left in the daemon");
+    unload();
 }
 
 void StrongSwanBackend::queueRefresh()

@@ -39,9 +39,11 @@ struct StrongSwanTimings {
 // the keychain references, and the secrets then go to the daemon over the socket alone.
 //
 // The status is the daemon's: read (list-sas) at construction, so a relaunch finds a tunnel
-// still up (or still negotiating a start, whose outcome is then reported as a start's), and
+// still up (or still negotiating a start, whose outcome is then reported as a start's, and
+// which counts as failed once it has had a start's time and the daemon cannot tell), and
 // again whenever the event connection is registered or the daemon reports the connection up
-// or down. While the tunnel is up somebody listens to the daemon's events, or keeps trying to.
+// or down. Found down at construction, whatever of ours an earlier process left loaded is
+// unloaded. While the tunnel is up somebody listens to the daemon's events, or keeps trying to.
 // A rekey or a re-authentication keeps the tunnel up and changes nothing, unless it leaves no
 // child carrying traffic for as long as a start may negotiate.
 // A start loads the connection (IKEv1, pre-shared key plus XAuth, an address from the peer)
@@ -74,8 +76,11 @@ public:
 private:
     ViciDeadline commandDeadline() const;
     ViciResult<TunnelState> readState();
-    // Registers for the events and loads the connection and its secrets. With m_commandMutex held.
-    std::optional<Error> prepare(const StartableTunnel& tunnel);
+    // What of ours the daemon may hold before a start.
+    enum class Earlier { Unloaded, MayBeLoaded };
+    // Registers for the events and loads the connection and its secrets; a start that fails
+    // leaves nothing of ours loaded. With m_commandMutex held.
+    std::optional<Error> prepare(const StartableTunnel& tunnel, Earlier earlier);
     std::optional<Error> loadIntoDaemon(const StartableTunnel& tunnel);
     // On the command thread.
     void startQueued(const StartableTunnel& tunnel);
@@ -85,10 +90,15 @@ private:
     void finishStop();
     void refresh();
     void dropAfterLostEvents();
+    // The tunnel reported up, or the negotiation found at construction, is over: it is taken
+    // down and reported disconnected. With m_commandMutex held.
+    void takeDownAndReport();
     // Ends the connection's SAs, then unloads it and its secrets. With m_commandMutex held.
     void takeDown();
     void terminate();
     void unload();
+    // A connection or secrets of ours that an earlier process left while no tunnel is up.
+    void unloadLeftovers();
     // Reads the daemon's state on the command thread, once for any number of reasons queued.
     void queueRefresh();
     void handleEvent(const ViciPacket& event);

@@ -163,7 +163,7 @@ void FakeViciServer::serve(std::shared_ptr<Client> client)
             hook();
         waitWhileWithheld(packet->name);
         if (answer.kind == FakeAnswer::Kind::Message && answer.message.value("success") && *answer.message.value("success") == "yes")
-            this->answer(*client, *packet);
+            this->answer(*client, *packet, answer);
         reply(*client, answer);
         if (answer.kind == FakeAnswer::Kind::Close || answer.kind == FakeAnswer::Kind::Raw)
             break;
@@ -172,8 +172,10 @@ void FakeViciServer::serve(std::shared_ptr<Client> client)
 }
 
 // What a successful command does to the tunnel, and the events it brings, before its answer.
-void FakeViciServer::answer(Client& client, const ViciPacket& packet)
+void FakeViciServer::answer(Client& client, const ViciPacket& packet, FakeAnswer& reply)
 {
+    if (trackLoads(packet, reply))
+        return;
     if (packet.name == "list-sas") {
         if (!client.events.count("list-sa"))
             return;
@@ -202,6 +204,47 @@ void FakeViciServer::answer(Client& client, const ViciPacket& packet)
         m_tunnelUp = up;
     }
     emit(up ? "child-updown" : "ike-updown", updownEvent(up));
+}
+
+bool FakeViciServer::trackLoads(const ViciPacket& packet, FakeAnswer& reply)
+{
+    std::lock_guard lock(m_mutex);
+    const auto& arguments = packet.message;
+    auto* id = arguments.value("id");
+    if (packet.name == "load-conn") {
+        for (const auto& connection : arguments.sections)
+            m_connections.insert(connection.name);
+    } else if (packet.name == "unload-conn" && arguments.value("name")) {
+        m_connections.erase(*arguments.value("name"));
+    } else if (packet.name == "load-shared" && id) {
+        m_secrets.insert(*id);
+    } else if (packet.name == "unload-shared" && id) {
+        m_secrets.erase(*id);
+    } else if (packet.name == "get-conns") {
+        reply.message = {};
+        reply.message.setList("conns", { m_connections.begin(), m_connections.end() });
+    } else if (packet.name == "get-shared") {
+        reply.message = {};
+        reply.message.setList("keys", { m_secrets.begin(), m_secrets.end() });
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::set<std::string> FakeViciServer::loaded() const
+{
+    std::lock_guard lock(m_mutex);
+    auto loaded = m_connections;
+    loaded.insert(m_secrets.begin(), m_secrets.end());
+    return loaded;
+}
+
+void FakeViciServer::setLoaded(std::set<std::string> connections, std::set<std::string> secrets)
+{
+    std::lock_guard lock(m_mutex);
+    m_connections = std::move(connections);
+    m_secrets = std::move(secrets);
 }
 
 bool FakeViciServer::dropsAt()

@@ -39,7 +39,8 @@ struct FakeRequest {
 // told otherwise, confirms event registrations, records what it was asked and sends events
 // on request. It keeps the one tunnel's state as the daemon would: a successful initiate
 // brings it up (child-updown up), terminate takes it down (ike-updown down) and list-sas
-// lists it. Each connection is served on a thread of its own.
+// lists it. It keeps what was loaded too: load-conn and load-shared add, the unloads remove,
+// get-conns and get-shared list it. Each connection is served on a thread of its own.
 class FakeViciServer {
 public:
     explicit FakeViciServer(std::filesystem::path socket);
@@ -61,6 +62,11 @@ public:
     void emitRaw(const std::string& event, const std::string& bytes);
     // Ends every connection, as a daemon that stops does.
     void closeConnections();
+
+    // The connection names and secret ids loaded and not unloaded since.
+    std::set<std::string> loaded() const;
+    // What an earlier client left loaded.
+    void setLoaded(std::set<std::string> connections, std::set<std::string> secrets);
 
     bool tunnelUp() const;
     void setTunnelUp(bool up);
@@ -87,7 +93,11 @@ private:
     void accept();
     void serve(std::shared_ptr<Client> client);
     void reply(Client& client, const FakeAnswer& answer);
-    void answer(Client& client, const vpn::ViciPacket& packet);
+    // Changes what a successful command changes and adds what it lists to its answer.
+    void answer(Client& client, const vpn::ViciPacket& packet, FakeAnswer& reply);
+    // Keeps what a load or unload changes, and answers what get-conns and get-shared ask;
+    // false for any other command.
+    bool trackLoads(const vpn::ViciPacket& packet, FakeAnswer& reply);
     // Whether this packet is the one to drop at; then every connection is closed.
     bool dropsAt();
     void waitWhileWithheld(const std::string& command);
@@ -102,6 +112,8 @@ private:
     std::vector<std::shared_ptr<Client>> m_clients;
     std::vector<std::thread> m_threads;
     bool m_tunnelUp { false };
+    std::set<std::string> m_connections;
+    std::set<std::string> m_secrets;
     std::optional<std::vector<vpn::ViciSection>> m_listedSas;
     std::string m_withheld;
     bool m_holding { false };

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
-#include <iostream>
 #include <random>
 #include <thread>
 #include <sys/socket.h>
@@ -39,9 +38,10 @@ const Commands kUnloads = { "unload-conn", "unload-shared", "unload-shared" };
 // The commands that change what the daemon holds, without the reads of its state.
 Commands changes(const std::vector<FakeRequest>& requests)
 {
+    const Commands reads = { "list-sas", "get-conns", "get-shared" };
     Commands commands;
     for (const auto& request : requests) {
-        if (request.command != "list-sas")
+        if (std::ranges::count(reads, request.command) == 0)
             commands.push_back(request.command);
     }
     return commands;
@@ -50,6 +50,14 @@ Commands changes(const std::vector<FakeRequest>& requests)
 Commands tail(const Commands& commands, std::size_t count)
 {
     return { commands.end() - static_cast<long>(std::min(count, commands.size())), commands.end() };
+}
+
+// What the daemon lists while a start of an earlier process is still negotiating.
+std::vector<vpn::ViciSection> negotiatingSa()
+{
+    std::vector<vpn::ViciSection> listed(1);
+    listed[0].add("zavro").set("uniqueid", "1").set("state", "CONNECTING");
+    return listed;
 }
 
 sockaddr_un addressOf(const std::filesystem::path& path)
@@ -512,6 +520,52 @@ TEST_F(StrongSwanBackendTest, RelaunchReadsTheTunnelUpFromTheDaemon)
     EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
 }
 
+enum class Found { Down, Carrying, Negotiating, Unreadable };
+
+struct Leftovers {
+    const char* name;
+    Found found;
+    bool loaded; // the connection and both secrets, as a process killed while starting leaves them
+    bool unloaded;
+};
+
+void PrintTo(const Leftovers& param, std::ostream* out)
+{
+    *out << param.name;
+}
+
+class StrongSwanLeftovers : public StrongSwanBackendTest, public testing::WithParamInterface<Leftovers> { };
+
+// A new process unloads what an earlier one left only when the daemon shows no tunnel of ours;
+// with nothing loaded it changes nothing and logs nothing.
+TEST_P(StrongSwanLeftovers, UnloadedOnlyWhenTheDaemonShowsNoTunnel)
+{
+    const auto& row = GetParam();
+    const std::set<std::string> ours = { "zavro", "zavro-psk", "zavro-xauth" };
+    saveStartable();
+    if (row.loaded)
+        m_server.setLoaded({ "zavro" }, { "zavro-psk", "zavro-xauth" });
+    m_server.setTunnelUp(row.found == Found::Carrying);
+    if (row.found == Found::Negotiating)
+        m_server.setListedSas(negotiatingSa());
+    if (row.found == Found::Unreadable)
+        m_server.setAnswer("list-sas", FakeAnswer::close());
+    auto before = m_server.requests().size();
+    m_strongSwan = makeStrongSwan(m_server.path(), kPatientTimings);
+    auto requests = m_server.requests();
+    EXPECT_EQ(changes({ requests.begin() + static_cast<long>(before), requests.end() }), row.unloaded ? kUnloads : Commands {});
+    EXPECT_EQ(m_server.loaded(), row.loaded && !row.unloaded ? ours : std::set<std::string> {});
+    EXPECT_EQ(m_log.contains("vpn:"), row.unloaded) << testing::PrintToString(m_log.lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrongSwanLeftovers,
+    testing::Values(Leftovers { "DownWithLeftovers", Found::Down, true, true },
+        Leftovers { "DownWithNothingLoaded", Found::Down, false, false },
+        Leftovers { "TunnelUp", Found::Carrying, true, false },
+        Leftovers { "StillNegotiating", Found::Negotiating, true, false },
+        Leftovers { "DaemonCannotTell", Found::Unreadable, true, false }),
+    [](const testing::TestParamInfo<Leftovers>& info) { return info.param.name; });
+
 // Status 1 comes only once the tunnel is terminated: what the screen shows and the tunnel agree.
 TEST_F(StrongSwanBackendTest, MalformedEventTerminatesTheTunnelBeforeReportingDisconnected)
 {
@@ -622,9 +676,7 @@ TEST_F(StrongSwanBackendTest, BackendGoingWhileNegotiatingEndsAndUnloadsTheAttem
     auto commands = changes(m_server.requests());
     EXPECT_EQ(tail(commands, 5), (Commands { "initiate", "terminate", "unload-conn", "unload-shared", "unload-shared" }));
     EXPECT_EQ(*lastRequest("terminate")->arguments.value("force"), "yes");
-    auto reports = m_statuses.take();
-    std::cout << "reports: " << testing::PrintToString(reports) << std::endl;
-    EXPECT_EQ(reports, (Reports { Status::Connecting }));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Connecting }));
 }
 
 // A daemon that accepts and never answers the take-down either: the backend's end still returns,
@@ -658,16 +710,25 @@ TEST_F(StrongSwanBackendTest, RefusedFirstRegistrationIsTriedAgainAndALaterDropI
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
 }
 
-// Registrations refused while the tunnel is up make the backend read the daemon's state: a
-// tunnel gone meanwhile is reported down.
+// Registrations refused while the tunnel is up make the backend read the daemon's state after
+// each round: a tunnel still carrying traffic stays up and untouched, one gone meanwhile is
+// reported down.
 TEST_F(StrongSwanBackendTest, RefusedRegistrationsWithTheTunnelGoneReportItDown)
 {
     connect();
     m_server.refuseRegistrations("ike-updown", 1000);
-    m_server.setTunnelUp(false);
+    auto reads = static_cast<std::size_t>(std::ranges::count(m_server.commands(), "list-sas"));
     m_server.closeConnections();
+    // Reads run one after another: when the second round's has begun, the first one's was acted on.
+    ASSERT_TRUE(m_server.waitForRequests("list-sas", reads + 2)) << "no round of registrations was followed by a read";
+    EXPECT_EQ(m_strongSwan->status(), Status::Connected);
+    EXPECT_EQ(m_statuses.take(), Reports {});
+    EXPECT_EQ(std::ranges::count(changes(m_server.requests()), "terminate"), 0);
+
+    m_server.setTunnelUp(false);
     ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
     EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
+    EXPECT_EQ(m_server.loaded(), std::set<std::string> {});
 }
 
 // A refresh finds a tunnel (brought up from outside) carrying while the backend reads
@@ -712,9 +773,7 @@ class StrongSwanFoundNegotiating : public StrongSwanBackendTest, public testing:
 TEST_P(StrongSwanFoundNegotiating, ReadsConnectingThenReportsTheOutcome)
 {
     saveStartable();
-    std::vector<vpn::ViciSection> connecting(1);
-    connecting[0].add("zavro").set("uniqueid", "1").set("state", "CONNECTING");
-    m_server.setListedSas(connecting);
+    m_server.setListedSas(negotiatingSa());
     m_strongSwan = makeStrongSwan(m_server.path(), kPatientTimings);
     EXPECT_EQ(m_strongSwan->status(), Status::Connecting);
     ASSERT_TRUE(m_server.waitForRegistration("child-updown"));
@@ -731,8 +790,49 @@ INSTANTIATE_TEST_SUITE_P(Table, StrongSwanFoundNegotiating,
         FoundNegotiating { "Failed", false, { Status::Disconnected } }),
     [](const testing::TestParamInfo<FoundNegotiating>& info) { return info.param.name; });
 
-// A stop and a drop come together, in either order: the delegate never hears disconnecting
-// after disconnected, and the tunnel is taken down.
+// The daemon answers the read at construction, then can no longer tell what became of the
+// negotiation it listed: once a start's time is up the attempt is over, taken down as far as the
+// daemon lets it, and a new start goes through.
+TEST_F(StrongSwanBackendTest, NegotiationFoundThatTheDaemonCannotTellAboutEndsDisconnected)
+{
+    saveStartable();
+    m_server.setListedSas(negotiatingSa());
+    m_server.onNextRequest("list-sas", [this] { m_server.setAnswer("list-sas", FakeAnswer::close()); });
+    m_strongSwan = makeStrongSwan(m_server.path(), { .command = kTimings.command, .negotiation = std::chrono::milliseconds(300) });
+    EXPECT_EQ(m_strongSwan->status(), Status::Connecting);
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected)) << "still " << static_cast<int>(m_strongSwan->status());
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnected }));
+    EXPECT_EQ(tail(changes(m_server.requests()), 4), (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared" }));
+
+    m_server.setListedSas(std::nullopt);
+    m_server.setAnswer("list-sas", FakeAnswer::success());
+    ASSERT_FALSE(m_strongSwan->startTunnel());
+    ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Connecting, Status::Connected }));
+}
+
+// A start queued behind a read of the daemon, right after a stop whose take-down left the
+// unloads to that start, fails before it loads anything: what the stopped tunnel had loaded
+// goes all the same.
+TEST_F(StrongSwanBackendTest, QueuedStartFailingBeforeItLoadsLeavesNothingLoaded)
+{
+    connect();
+    m_server.withhold("list-sas");
+    m_server.emit("ike-updown", updownEvent(false));
+    ASSERT_TRUE(m_server.waitForWithheld());
+    m_strongSwan->stopTunnel();
+    ASSERT_FALSE(m_strongSwan->startTunnel());
+    m_server.refuseRegistrations("ike-updown", 1000);
+    m_server.closeConnections();
+    m_server.release();
+    ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnecting, Status::Connecting, Status::Disconnected }));
+    EXPECT_EQ(m_server.loaded(), std::set<std::string> {});
+    EXPECT_FALSE(m_server.tunnelUp());
+}
+
+// A stop while a drop takes the tunnel down, and another once the drop has reported: the
+// delegate never hears disconnecting after disconnected, and the tunnel is taken down.
 TEST_F(StrongSwanBackendTest, StopRightAfterADropReportsNothingMore)
 {
     connect();
@@ -743,7 +843,6 @@ TEST_F(StrongSwanBackendTest, StopRightAfterADropReportsNothingMore)
     ASSERT_TRUE(m_statuses.waitFor(Status::Disconnected));
     m_strongSwan->stopTunnel();
     auto reports = m_statuses.take();
-    std::cout << "reports: " << testing::PrintToString(reports) << std::endl;
     auto disconnected = std::ranges::find(reports, Status::Disconnected);
     EXPECT_EQ(std::find(disconnected, reports.end(), Status::Disconnecting), reports.end()) << testing::PrintToString(reports);
     EXPECT_EQ(m_strongSwan->status(), Status::Disconnected);
@@ -764,9 +863,7 @@ TEST_F(StrongSwanBackendTest, StartWhileAStopWaitsForTheDaemonReturnsAtOnceAndCo
     EXPECT_TRUE(m_server.waitForWithheld()) << "the terminate was answered before the start returned";
     m_server.release();
     ASSERT_TRUE(m_statuses.waitFor(Status::Connected));
-    auto reports = m_statuses.take();
-    std::cout << "reports: " << testing::PrintToString(reports) << std::endl;
-    EXPECT_EQ(reports, (Reports { Status::Disconnecting, Status::Connecting, Status::Connected }));
+    EXPECT_EQ(m_statuses.take(), (Reports { Status::Disconnecting, Status::Connecting, Status::Connected }));
     EXPECT_EQ(tail(changes(m_server.requests()), 8),
         (Commands { "terminate", "unload-conn", "unload-shared", "unload-shared", "load-conn", "load-shared", "load-shared", "initiate" }));
     EXPECT_TRUE(m_server.tunnelUp());
