@@ -4,6 +4,7 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/vpn/Manager.h"
 #include "platform/vpn/StrongSwanBackend.h"
+#include "platform/vpn/ViciConnection.h"
 #include "support/IpsecLab.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDirectory.h"
@@ -305,6 +306,41 @@ TEST_F(RealTunnelTest, RelaunchFindsTheTunnelUpAndStopsIt)
 
     stopAndWaitForTheTunnelDown();
     EXPECT_FALSE(m_manager.isZavroConnected());
+}
+
+// What a process killed mid-start leaves in the daemon (its connection and both secrets, no
+// tunnel) goes when the next one starts.
+TEST_F(RealTunnelTest, ANewProcessUnloadsWhatAnEarlierOneLeftWithNoTunnelUp)
+{
+    auto opened = vpn::ViciConnection::open(m_lab->env("client_vici"), Clock::now() + kReportWait);
+    ASSERT_TRUE(std::holds_alternative<vpn::ViciConnection>(opened)) << std::get<vpn::ViciError>(opened).reason;
+    auto& daemon = std::get<vpn::ViciConnection>(opened);
+    const std::string name = vpn::StrongSwanBackend::kConnectionName;
+    vpn::ViciSection connection;
+    auto& ike = connection.add(name);
+    ike.set("version", "1").setList("remote_addrs", { m_lab->line("server_ip") });
+    ike.add("local").set("auth", "psk");
+    ike.add("remote").set("auth", "psk");
+    vpn::ViciSection psk, xauth;
+    psk.set("type", "IKE").set("id", name + "-psk").set("data", m_lab->line("psk")).setList("owners", { m_lab->line("server_ip") });
+    xauth.set("type", "XAUTH").set("id", name + "-xauth").set("data", m_lab->line("password")).setList("owners", { m_lab->line("username") });
+    for (auto& [command, arguments] : { std::pair { "load-conn", connection }, std::pair { "load-shared", psk }, std::pair { "load-shared", xauth } }) {
+        auto answer = daemon.request(command, arguments, Clock::now() + kReportWait);
+        ASSERT_TRUE(std::holds_alternative<vpn::ViciSection>(answer)) << command;
+        auto* success = std::get<vpn::ViciSection>(answer).value("success");
+        ASSERT_TRUE(success && *success == "yes") << command;
+    }
+    auto secretsHeld = [&] {
+        auto answer = daemon.request("get-shared", {}, Clock::now() + kReportWait);
+        auto* keys = std::holds_alternative<vpn::ViciSection>(answer) ? std::get<vpn::ViciSection>(answer).list("keys") : nullptr;
+        return keys ? std::optional(keys->size()) : std::nullopt;
+    };
+    ASSERT_EQ(m_lab->clientHoldsConnection(name), true);
+    ASSERT_EQ(secretsHeld(), 2u);
+
+    auto relaunched = makeBackend(kTimings);
+    EXPECT_EQ(m_lab->clientHoldsConnection(name), false);
+    EXPECT_EQ(secretsHeld(), 0u);
 }
 
 }
