@@ -398,6 +398,11 @@ protected:
     {
         m_strongSwan = makeStrongSwan(m_server.path(), timings);
         connect();
+        // The start's own up event is read too before the listing changes, so that the reads
+        // a test counts are its own.
+        auto commands = m_server.commands();
+        auto readsBeforeTheStart = static_cast<std::size_t>(std::count(commands.begin(), std::ranges::find(commands, "initiate"), "list-sas"));
+        ASSERT_TRUE(m_server.waitForRequests("list-sas", readsBeforeTheStart + 1));
         m_server.setListedSas(reauthenticationWithoutAChild());
     }
 
@@ -430,10 +435,12 @@ TEST_F(StrongSwanRenegotiationTest, TunnelWithoutAChildForAMomentStaysUpWithoutA
 TEST_F(StrongSwanRenegotiationTest, RenegotiationThatEndsInTimeIsNotTakenDownByTheLaterCheck)
 {
     begin(kRenegotiationTimings);
-    readAfterAnEvent();
-    m_server.onNextRequest("list-sas", [this] { m_server.setListedSas(std::nullopt); });
+    // Set before the event, so a slow test thread cannot miss the re-check: the read the event
+    // asks for still finds no child, the one after it the new IKE SA carrying.
+    m_server.onNextRequest("list-sas", [this] { m_server.onNextRequest("list-sas", [this] { m_server.setListedSas(std::nullopt); }); });
     auto reads = static_cast<std::size_t>(std::ranges::count(m_server.commands(), "list-sas"));
-    ASSERT_TRUE(m_server.waitForRequests("list-sas", reads + 1));
+    readAfterAnEvent();
+    ASSERT_TRUE(m_server.waitForRequests("list-sas", reads + 2));
     readAfterAnEvent();
     EXPECT_EQ(m_statuses.take(), Reports {});
     EXPECT_EQ(m_strongSwan->status(), Status::Connected);
