@@ -36,6 +36,13 @@ void removeDataDirectory()
 
 }
 
+// A forked child of a test holds the heap of every thread its parent ran, and none of the
+// threads that refer to it: the leak check at its exit would report the parent's live objects.
+extern "C" int __lsan_is_turned_off()
+{
+    return getpid() != programProcess;
+}
+
 // Every test program gets its own throw-away data directory, so nothing touches a user's home.
 int main(int argc, char** argv)
 {
