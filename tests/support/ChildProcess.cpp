@@ -10,6 +10,26 @@
 
 namespace test_support {
 
+namespace {
+
+const pid_t programProcess = getpid();
+
+}
+
+bool isForkedChild()
+{
+    return getpid() != programProcess;
+}
+
+int exitStatusOf(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);
+    return -1;
+}
+
 ChildProcess::ChildProcess(std::function<int()> body)
 {
     m_pid = fork();
@@ -27,24 +47,13 @@ ChildProcess::~ChildProcess()
     }
 }
 
-namespace {
-
-int outcome(int status)
-{
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
-}
-
-}
-
 int ChildProcess::wait()
 {
     int status = 0;
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_waited = true;
-    return outcome(status);
+    return exitStatusOf(status);
 }
 
 std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds limit)
@@ -54,7 +63,7 @@ std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds limit)
         pid_t ended = waitpid(m_pid, &status, WNOHANG);
         if (ended == m_pid) {
             m_waited = true;
-            return outcome(status);
+            return exitStatusOf(status);
         }
         if ((ended < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= until)
             return std::nullopt;

@@ -7,6 +7,12 @@
 
 namespace test_support {
 
+// Whether this process is a forked child of the test program rather than the program itself:
+// what the program set up (its folders, its servers, the leak check at exit) it ends alone.
+bool isForkedChild();
+// A wait status as a shell reports it: the exit status, 128 + the signal number, or -1.
+int exitStatusOf(int waitStatus);
+
 // Runs `body` in a forked child that ends through exit() with body's result, so static
 // destructors and exit handlers run as they would in a real process.
 class ChildProcess {

@@ -1,6 +1,7 @@
 #include "support/SpawnedProcess.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "support/ChildProcess.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -12,19 +13,6 @@
 extern char** environ;
 
 namespace test_support {
-
-namespace {
-
-int statusOf(int waitStatus)
-{
-    if (WIFEXITED(waitStatus))
-        return WEXITSTATUS(waitStatus);
-    if (WIFSIGNALED(waitStatus))
-        return 128 + WTERMSIG(waitStatus);
-    return -1;
-}
-
-}
 
 SpawnedProcess::SpawnedProcess(const std::vector<std::string>& argv, const std::filesystem::path& output)
     : m_output(output)
@@ -58,7 +46,7 @@ bool SpawnedProcess::isRunning()
     pid_t ended = waitpid(m_pid, &waitStatus, WNOHANG);
     if (ended == 0)
         return true;
-    m_status = ended == m_pid ? statusOf(waitStatus) : -1;
+    m_status = ended == m_pid ? exitStatusOf(waitStatus) : -1;
     m_pid = -1;
     return false;
 }
@@ -73,7 +61,7 @@ int SpawnedProcess::wait()
 {
     if (m_pid > 0) {
         int waitStatus = 0;
-        m_status = waitpid(m_pid, &waitStatus, 0) == m_pid ? statusOf(waitStatus) : -1;
+        m_status = waitpid(m_pid, &waitStatus, 0) == m_pid ? exitStatusOf(waitStatus) : -1;
         m_pid = -1;
     }
     return m_status;

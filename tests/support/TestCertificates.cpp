@@ -1,5 +1,7 @@
 #include "support/TestCertificates.h"
 
+#include "support/ChildProcess.h"
+
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -32,8 +34,7 @@ const TestCertificates& TestCertificates::shared()
 }
 
 TestCertificates::TestCertificates()
-    : m_owner(getpid())
-    , m_folder(std::filesystem::temp_directory_path() / ("zavro-ca-" + std::to_string(m_owner)))
+    : m_folder(std::filesystem::temp_directory_path() / ("zavro-ca-" + std::to_string(getpid())))
 {
     std::string script = (std::filesystem::path(ZAVRO_SCRIPTS_DIR) / "make-test-ca.sh").string();
     std::string folder = m_folder.string();
@@ -46,7 +47,8 @@ TestCertificates::TestCertificates()
 
 TestCertificates::~TestCertificates()
 {
-    if (getpid() != m_owner)
+    // The program's folder: a forked child that exits leaves it to the program.
+    if (isForkedChild())
         return;
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);

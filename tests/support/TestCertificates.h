@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace test_support {
@@ -25,8 +24,6 @@ public:
 
 private:
     TestCertificates();
-    // The process that made the folder removes it; a forked child that exits leaves it to it.
-    pid_t m_owner;
     std::filesystem::path m_folder;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/dispatch/GlobalQueue.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,10 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-const pid_t programProcess = getpid();
-
+// Made first thing in main(), so named after the program's own process.
 const std::filesystem::path& dataDirectory()
 {
-    static const auto dir = std::filesystem::temp_directory_path() / ("zavro-test-" + std::to_string(programProcess));
+    static const auto dir = std::filesystem::temp_directory_path() / ("zavro-test-" + std::to_string(getpid()));
     return dir;
 }
 
@@ -28,7 +28,7 @@ const std::filesystem::path& dataDirectory()
 // user defaults write what is pending from theirs. A forked child of a test leaves it alone.
 void removeDataDirectory()
 {
-    if (getpid() != programProcess)
+    if (test_support::isForkedChild())
         return;
     std::error_code ignored;
     std::filesystem::remove_all(dataDirectory(), ignored);
@@ -40,7 +40,7 @@ void removeDataDirectory()
 // threads that refer to it: the leak check at its exit would report the parent's live objects.
 extern "C" int __lsan_is_turned_off()
 {
-    return getpid() != programProcess;
+    return test_support::isForkedChild();
 }
 
 // Every test program gets its own throw-away data directory, so nothing touches a user's home.
